@@ -1,0 +1,32 @@
+# The README's two commands are `make run` and `make test`; everything else is a step under them.
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+# Warnings are errors in CI (CI=true) and warnings elsewhere.
+WERROR ?= $(if $(CI),ON,OFF)
+CMAKE_FLAGS ?=
+
+.PHONY: setup configure build run test bench clean format
+
+setup:
+	bash scripts/setup.sh
+
+configure:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCALMERIA_WARNINGS_AS_ERRORS=$(WERROR) $(CMAKE_FLAGS)
+
+build: setup configure
+	cmake --build $(BUILD_DIR)
+
+run: build
+	bash scripts/run.sh $(BUILD_DIR)/calmeria
+
+test: build
+	bash scripts/test.sh $(BUILD_DIR)
+
+bench: build
+	bash scripts/bench.sh $(BUILD_DIR)
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD_DIR) web/dist

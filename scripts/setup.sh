@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# One-time (and idempotent) set-up of a Debian 12 machine for building, running and testing Calmeria.
+# Installs only what is missing; safe to run before every build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+DEBIAN_PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config git clang-format
+  # host libraries
+  libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev libbrotli-dev libsodium-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
+  # catalogue audio
+  libmp3lame-dev
+  # media playback inside the web view
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-pulseaudio pulseaudio
+  # testing: headless display, session bus, browsers and drivers, signatures, audio analysis
+  xvfb xauth dbus-x11 webkit2gtk-driver chromium minisign aubio-tools sox libsox-fmt-mp3 imagemagick
+  # web application
+  nodejs npm
+)
+
+missing=()
+for pkg in "${DEBIAN_PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$pkg")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Node.js: Debian 12 ships 18, the web build needs 20.19 or later. Use what the machine has when it is
+# recent enough; otherwise say so clearly instead of failing later inside the build.
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if [ "$node_major" -lt 20 ]; then
+  echo "setup: Node.js 20.19 or later is required (found $(node --version 2>/dev/null || echo none))" >&2
+  exit 1
+fi
+
+# npm packages, reinstalled only when the lock file changed since the last install.
+if [ -f web/package-lock.json ]; then
+  stamp=web/node_modules/.calmeria-lock-stamp
+  if [ ! -f "$stamp" ] || ! cmp -s web/package-lock.json "$stamp"; then
+    echo "setup: npm ci in web/"
+    (cd web && npm ci --no-audit --no-fund)
+    cp web/package-lock.json "$stamp"
+  fi
+fi

@@ -1,0 +1,11 @@
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { App } from './ui/App';
+
+const root = document.getElementById('root');
+if (!root) throw new Error('Élément racine introuvable');
+createRoot(root).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);
