@@ -16,9 +16,11 @@ DEBIAN_PACKAGES=(
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-pulseaudio pulseaudio
   # testing: headless display, session bus, browsers and drivers, signatures, audio analysis
   xvfb xauth dbus-x11 webkit2gtk-driver chromium minisign aubio-tools sox libsox-fmt-mp3 imagemagick
-  # web application
-  nodejs npm
 )
+# Node.js and npm come from the machine when present; Debian's own are added only when there is none.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  DEBIAN_PACKAGES+=(nodejs npm)
+fi
 
 missing=()
 for pkg in "${DEBIAN_PACKAGES[@]}"; do
