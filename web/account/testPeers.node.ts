@@ -3,6 +3,7 @@
 
 import http from 'node:http';
 import type { AddressInfo } from 'node:net';
+import { WebSocketServer, type WebSocket } from 'ws';
 
 export interface RecordedRequest {
   method: string;
@@ -58,4 +59,37 @@ export async function eventually(predicate: () => boolean, timeoutMs = 2_000): P
     if (performance.now() - start > timeoutMs) throw new Error('condition not met in time');
     await new Promise((resolve) => setImmediate(resolve));
   }
+}
+
+export interface Hub {
+  origin: string;
+  /** Every connection the hub accepted, with what it received and how it closed. */
+  peers: { url: string; socket: WebSocket; received: string[]; closed?: { code: number; reason: string } }[];
+  close(): Promise<void>;
+}
+
+/** A zone hub: a `ws` server on a free port. */
+export async function startHub(onConnection?: (socket: WebSocket) => void): Promise<Hub> {
+  const server = http.createServer();
+  const wss = new WebSocketServer({ server });
+  const peers: Hub['peers'] = [];
+  wss.on('connection', (socket, request) => {
+    const peer: Hub['peers'][number] = { url: request.url ?? '', socket, received: [] };
+    peers.push(peer);
+    socket.on('message', (data) => peer.received.push(data.toString()));
+    socket.on('close', (code, reason) => (peer.closed = { code, reason: reason.toString() }));
+    onConnection?.(socket);
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address() as AddressInfo;
+  return {
+    origin: `http://127.0.0.1:${port}`,
+    peers,
+    close: async () => {
+      for (const client of wss.clients) client.terminate();
+      await new Promise<void>((resolve) => wss.close(() => resolve()));
+      server.closeAllConnections();
+      await new Promise<void>((resolve) => server.close(() => resolve()));
+    },
+  };
 }
