@@ -1,7 +1,8 @@
 // The ten-band equaliser: its bands, presets, stored form, and the filters it splices into the graph
 // between the deck gains and the master high-pass.
 
-import { AUDIO_STORAGE_KEYS, readText, writeText } from './audioStorage';
+import { STORAGE_KEYS, readKey } from '../storage/keys';
+import { writeText } from '../storage/storage';
 
 export const EQ_FREQUENCIES_HZ = [32, 64, 125, 250, 500, 1000, 2000, 4000, 8000, 16000] as const;
 export const EQ_BAND_COUNT = EQ_FREQUENCIES_HZ.length;
@@ -36,36 +37,23 @@ export function isBandIndex(index: unknown): index is number {
   return Number.isInteger(index) && (index as number) >= 0 && (index as number) < EQ_BAND_COUNT;
 }
 
-/** The stored gains: exactly ten finite numbers (clamped), or the `flat` gains for anything else. */
+/** The stored gains: exactly ten finite numbers (held within ±12 dB), or the `flat` gains. */
 export function readStoredBands(): number[] {
-  const raw = readText(AUDIO_STORAGE_KEYS.eqBands);
-  let value: unknown = null;
-  try {
-    value = raw === null ? null : JSON.parse(raw);
-  } catch {
-    value = null;
-  }
-  if (
-    Array.isArray(value) &&
-    value.length === EQ_BAND_COUNT &&
-    value.every((v) => typeof v === 'number' && Number.isFinite(v))
-  ) {
-    return value.map(clampBandGain);
-  }
-  return [...EQ_PRESETS.flat];
+  const stored = readKey('eqBands');
+  return stored && stored.length === EQ_BAND_COUNT ? stored.map(clampBandGain) : [...EQ_PRESETS.flat];
 }
 
 export function readStoredPreset(): EqPresetState {
-  const raw = readText(AUDIO_STORAGE_KEYS.eqPreset);
+  const raw = readKey('eqPreset');
   return raw === 'custom' || isEqPresetName(raw) ? raw : 'flat';
 }
 
 export function storeBands(bands: readonly number[]): void {
-  writeText(AUDIO_STORAGE_KEYS.eqBands, JSON.stringify(bands), LOG);
+  writeText(STORAGE_KEYS.eqBands, JSON.stringify(bands), LOG);
 }
 
 export function storePreset(preset: EqPresetState): void {
-  writeText(AUDIO_STORAGE_KEYS.eqPreset, preset, LOG);
+  writeText(STORAGE_KEYS.eqPreset, preset, LOG);
 }
 
 /**

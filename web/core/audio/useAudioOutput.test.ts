@@ -1,4 +1,5 @@
 import { act, renderHook } from '@testing-library/react';
+import { setUsageEventSink } from '../usage/recorder';
 import { isOutputChoiceBlocked, useAudioOutput } from './useAudioOutput';
 
 const KEY = 'calmeria:audio-sink-id';
@@ -58,8 +59,10 @@ describe('useAudioOutput', () => {
     installPicker(async () => ({ deviceId: 'usb-dac' }));
     const a = deckWithSinkSelection();
     const recordUsage = vi.fn();
-    const { result } = renderHook(() => useAudioOutput(a, null, recordUsage));
+    const unregister = setUsageEventSink(recordUsage);
+    const { result } = renderHook(() => useAudioOutput(a, null));
     await act(() => result.current.pickOutput());
+    unregister();
     expect(recordUsage).toHaveBeenCalledWith('airplay_picker_opened', { userAgent: navigator.userAgent });
     expect(result.current.sinkId).toBe('usb-dac');
     expect(result.current.picking).toBe(false);

@@ -1,16 +1,15 @@
 // Choice of the output device for both decks, remembered under `calmeria:audio-sink-id`.
 
 import { useCallback, useContext, useEffect, useMemo, useState } from 'react';
-import { AUDIO_STORAGE_KEYS, readText, removeKey, writeText } from './audioStorage';
+import { STORAGE_KEYS, readKey } from '../storage/keys';
+import { removeKey, writeText } from '../storage/storage';
+import { recordUsageEvent } from '../usage/recorder';
 import { AudioGraphContext } from './AudioGraphContext';
 
 const LOG = '[useAudioOutput]';
 
 type SinkCapable = { setSinkId?: (id: string) => Promise<void> };
 type PickerCapable = { selectAudioOutput?: (options?: object) => Promise<{ deviceId: string }> };
-
-/** Records a usage event; the usage tracker is handed in by the caller. */
-export type UsageRecorder = (name: string, properties: Record<string, unknown>) => void;
 
 function offersSinkSelection(el: unknown): el is SinkCapable & HTMLMediaElement {
   return !!el && typeof (el as SinkCapable).setSinkId === 'function';
@@ -33,13 +32,9 @@ function insideDesktopHost(): boolean {
   return (globalThis as { __CALMERIA_DESKTOP__?: unknown }).__CALMERIA_DESKTOP__ !== undefined;
 }
 
-export function useAudioOutput(
-  audioA: HTMLMediaElement | null,
-  audioB: HTMLMediaElement | null,
-  recordUsage?: UsageRecorder,
-) {
+export function useAudioOutput(audioA: HTMLMediaElement | null, audioB: HTMLMediaElement | null) {
   const graph = useContext(AudioGraphContext);
-  const [sinkId, setSinkId] = useState<string>(() => readText(AUDIO_STORAGE_KEYS.audioSinkId) ?? '');
+  const [sinkId, setSinkId] = useState<string>(() => readKey('audioSinkId') ?? '');
   const [picking, setPicking] = useState(false);
 
   const supported = useMemo(() => {
@@ -60,11 +55,11 @@ export function useAudioOutput(
     if (offersSinkSelection(ctx)) {
       ctx.setSinkId!(sinkId).catch((error: unknown) => console.warn(`${LOG} setSinkId failed`, error));
     }
-    writeText(AUDIO_STORAGE_KEYS.audioSinkId, sinkId, LOG);
+    writeText(STORAGE_KEYS.audioSinkId, sinkId, LOG);
   }, [sinkId, audioA, audioB, graph?.graphReady, graph?.ctxRef]);
 
   const pickOutput = useCallback(async () => {
-    recordUsage?.('airplay_picker_opened', { userAgent: typeof navigator === 'undefined' ? '' : navigator.userAgent });
+    recordUsageEvent('airplay_picker_opened', { userAgent: typeof navigator === 'undefined' ? '' : navigator.userAgent });
     setPicking(true);
     try {
       const picker = outputPicker();
@@ -83,11 +78,11 @@ export function useAudioOutput(
     } finally {
       setPicking(false);
     }
-  }, [recordUsage]);
+  }, []);
 
   const reset = useCallback(() => {
     setSinkId('');
-    removeKey(AUDIO_STORAGE_KEYS.audioSinkId, LOG);
+    removeKey(STORAGE_KEYS.audioSinkId, LOG);
   }, []);
 
   return { sinkId, supported, picking, pickOutput, reset };
