@@ -1,6 +1,10 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './ui/App';
+import { startUIStoreSync } from './core/stores/uiStore';
+
+// Windows of the application share the interface state over the "calmeria:ui" channel for the page's life.
+startUIStoreSync();
 
 const root = document.getElementById('root');
 if (!root) throw new Error('Élément racine introuvable');
