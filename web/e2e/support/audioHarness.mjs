@@ -30,6 +30,8 @@ export const TONES = {
   'two-b.wav': { seconds: 2, frequency: 495 },
   'short-a.wav': { seconds: 1.6, frequency: 440 },
   'short-b.wav': { seconds: 1.6, frequency: 660 },
+  'bench-a.wav': { seconds: 1.2, frequency: 440 },
+  'bench-b.wav': { seconds: 1.2, frequency: 660 },
 };
 
 export function tonePath(name) {
