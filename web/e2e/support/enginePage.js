@@ -76,3 +76,35 @@ export function waitFor(predicate, timeoutMs = 15000) {
     }, 10);
   });
 }
+
+/**
+ * Level (RMS) of a sine at `frequency` through a deck gain, the equaliser spliced with `gains` (or
+ * none) and the master high-pass, rendered offline.
+ */
+export async function equaliserLevel({ gains, frequency }) {
+  const { spliceEqualizer } = await import('/core/audio/equalizer.ts');
+  const sampleRate = 48000;
+  const ctx = new OfflineAudioContext(1, sampleRate / 2, sampleRate);
+  const tone = ctx.createOscillator();
+  tone.frequency.value = frequency;
+  const gainA = ctx.createGain();
+  const gainB = ctx.createGain();
+  gainB.gain.value = 0;
+  const highpass = ctx.createBiquadFilter();
+  highpass.type = 'highpass';
+  highpass.frequency.value = 5;
+  tone.connect(gainA);
+  gainA.connect(highpass);
+  gainB.connect(highpass);
+  highpass.connect(ctx.destination);
+  const filters = gains ? spliceEqualizer(ctx, [gainA, gainB], highpass, gains) : [];
+  tone.start();
+  const rendered = await ctx.startRendering();
+  const samples = rendered.getChannelData(0).subarray(sampleRate / 4);
+  let sum = 0;
+  for (const s of samples) sum += s * s;
+  return {
+    rms: Math.sqrt(sum / samples.length),
+    filters: filters.map((f) => ({ type: f.type, frequency: f.frequency.value, q: f.Q.value, gain: f.gain.value })),
+  };
+}
