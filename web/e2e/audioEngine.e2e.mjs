@@ -75,7 +75,7 @@ test('a 3 s crossfade starts at duration + 0.1 s left, follows equal-power curve
   }
 
   // The former deck is paused duration × 1000 + 15 ms after the curves were handed over.
-  const aPaused = log.events.find((e) => e.deck === 'a' && e.type === 'pause');
+  const aPaused = log.pauseCalls.find((e) => e.deck === 'a');
   const releaseMs = aPaused.at - fadeOut.at;
   assert.ok(releaseMs >= 3015 && releaseMs < 3015 + 500, `former deck paused after ${releaseMs} ms`);
   const completionMs = log.completions[0].at - fadeOut.at;
@@ -249,4 +249,49 @@ test('the equaliser sits between the deck gains and the high-pass and shapes the
   const gain = boosted.rms / bare.rms;
   assert.ok(Math.abs(gain - 10 ** (12 / 20)) < 0.1, `+12 dB at 1 kHz gave ×${gain}`);
   assert.ok(Math.abs(elsewhere.rms / bare.rms - 1) < 0.05, 'a 32 Hz boost changed a 1 kHz tone');
+});
+
+test('the provider builds one graph for the rendered decks, follows crossfades and closes on removal', async () => {
+  const page = await harness.openGraphPage();
+  await page.waitForFunction(() => window.probe.graph?.engine != null, null, { timeout: 10000 });
+  const built = await page.evaluate(() => ({
+    ready: window.probe.graph.graphReady,
+    state: window.probe.graph.ctxRef.current.state,
+    sampleRate: window.probe.graph.ctxRef.current.sampleRate,
+    highpass: window.probe.graph.masterHighpassRef.current.frequency.value,
+    fft: window.probe.graph.analyserRef.current.fftSize,
+    filters: window.probe.graph.eqFiltersRef.current.length,
+    crossfade: window.probe.graph.engine.crossfadeDuration,
+  }));
+  assert.deepEqual(built, {
+    ready: true,
+    state: 'running',
+    sampleRate: 48000,
+    highpass: 5,
+    fft: 256,
+    filters: 0,
+    crossfade: 1,
+  });
+
+  // Showing the equaliser controls splices the chain once.
+  await page.evaluate(() => window.graphPage.showEqualiser());
+  await page.waitForFunction(() => window.probe.graph.eqFiltersRef.current.length === 10);
+  await page.evaluate(() => window.probe.equaliser.applyPreset('bar'));
+  const firstBand = await page.evaluate(() => window.probe.graph.eqFiltersRef.current[0].gain.value);
+  assert.equal(firstBand, 5);
+
+  await page.evaluate(
+    ([first, next]) => window.graphPage.playThenCrossfade(first, next),
+    [tonePath('two-a.wav'), tonePath('two-b.wav')],
+  );
+  await page.getByText('1', { exact: true }).waitFor({ timeout: 6000 });
+
+  const ctxState = await page.evaluate(async () => {
+    const ctx = window.probe.graph.ctxRef.current;
+    window.graphPage.unmount();
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    return ctx.state;
+  });
+  await page.close();
+  assert.equal(ctxState, 'closed');
 });

@@ -15,7 +15,7 @@ export async function setupEngine({ firstFile, nextFiles = [], crossfade = 3, us
   const b = document.getElementById('deck-b');
   const graph = buildAudioGraph(a, b);
   await graph.ctx.resume();
-  const log = { curves: [], events: [], providerCalls: [], completions: [], samples: [] };
+  const log = { curves: [], events: [], pauseCalls: [], providerCalls: [], completions: [], samples: [] };
   const elements = { a, b };
   const gains = { a: graph.gainA, b: graph.gainB };
 
@@ -27,6 +27,12 @@ export async function setupEngine({ firstFile, nextFiles = [], crossfade = 3, us
     };
   }
   for (const [deck, el] of Object.entries(elements)) {
+    // A deck that reaches its end pauses by itself; only the engine's own pause() calls are logged here.
+    const pause = el.pause.bind(el);
+    el.pause = () => {
+      log.pauseCalls.push({ deck, at: performance.now() });
+      return pause();
+    };
     for (const type of ['playing', 'pause', 'ended']) {
       el.addEventListener(type, () => {
         log.events.push({ deck, type, at: performance.now(), position: { a: a.currentTime, b: b.currentTime } });
