@@ -65,7 +65,8 @@ function isAbort(error: unknown): boolean {
 }
 
 function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
+  const message = (error as { message?: unknown } | null)?.message;
+  return typeof message === 'string' ? message : String(error);
 }
 
 function resumeIfSuspended(ctx: BaseAudioContext): void {
