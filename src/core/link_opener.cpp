@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace calmeria {
+namespace calmeria::core {
 namespace {
 
 std::string lower(std::string_view text) {
@@ -69,4 +69,4 @@ LinkAction decide_link_click(const LinkClick& click, const LinkScope& scope) {
   return link_in_scope(click.url, scope) ? LinkAction::kOpenExternally : LinkAction::kIgnore;
 }
 
-}  // namespace calmeria
+}  // namespace calmeria::core

@@ -4,7 +4,7 @@
 #include <string_view>
 
 // Which links the page may have opened by the operating system, and which clicks the host takes over.
-namespace calmeria {
+namespace calmeria::core {
 
 struct LinkScope {
   std::string maker_domain;  // the maker's public web site, bare domain; its www host is included
@@ -37,4 +37,4 @@ enum class LinkAction {
 // Control or Shift is held, and the address is http:, https:, mailto: or tel:.
 LinkAction decide_link_click(const LinkClick& click, const LinkScope& scope);
 
-}  // namespace calmeria
+}  // namespace calmeria::core

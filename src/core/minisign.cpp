@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace calmeria::minisign {
+namespace calmeria::core::minisign {
 namespace {
 
 constexpr std::string_view kUntrustedPrefix = "untrusted comment: ";
@@ -127,4 +127,4 @@ Parsed<Verified> verify(const PublicKey& key, std::string_view data, std::string
   return Verified{std::string(trusted_comment)};
 }
 
-}  // namespace calmeria::minisign
+}  // namespace calmeria::core::minisign

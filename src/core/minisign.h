@@ -14,7 +14,7 @@
 //                  "trusted comment: <text>" then Base64 of the global signature (64), which signs
 //                  signature (64) | <text>, so the trusted comment cannot be altered.
 // Algorithm "Ed" signs the file itself, "ED" signs BLAKE2b-512 of the file.
-namespace calmeria::minisign {
+namespace calmeria::core::minisign {
 
 using KeyId = std::array<uint8_t, 8>;
 
@@ -40,4 +40,4 @@ struct Verified {
 // Checks `signature_file` (the text of a .minisig file) over `data` with `key`.
 Parsed<Verified> verify(const PublicKey& key, std::string_view data, std::string_view signature_file);
 
-}  // namespace calmeria::minisign
+}  // namespace calmeria::core::minisign

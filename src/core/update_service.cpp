@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-namespace calmeria::updates {
+namespace calmeria::core::updates {
 namespace {
 
 struct Version {
@@ -138,4 +138,4 @@ CheckOutcome interpret_answer(long http_status, std::string_view body, std::stri
   return update;
 }
 
-}  // namespace calmeria::updates
+}  // namespace calmeria::core::updates

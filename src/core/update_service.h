@@ -13,7 +13,7 @@
 //           404                               no release for this platform (a failure);
 //           anything else                     a failure.
 // A record whose version is not newer than the running one counts as no update.
-namespace calmeria::updates {
+namespace calmeria::core::updates {
 
 enum class OsFamily { kLinux, kMacOs, kWindows };
 enum class CpuArch { kX86_64, kAarch64, kI686, kArmv7 };
@@ -53,4 +53,4 @@ CheckOutcome interpret_answer(long http_status, std::string_view body, std::stri
 // the release. Returns nothing when either side is not a version.
 std::optional<int> compare_versions(std::string_view a, std::string_view b);
 
-}  // namespace calmeria::updates
+}  // namespace calmeria::core::updates

@@ -1,8 +1,8 @@
 #include "core/updater.h"
 
-#include "core/atomic_write.h"
+#include "core/replace_file.h"
 
-namespace calmeria::updates {
+namespace calmeria::core::updates {
 
 CheckOutcome check(const UpdaterConfig& config, const Fetch& fetch) {
   if (config.origin.empty()) return std::string("no update service is configured");
@@ -20,7 +20,7 @@ std::optional<std::string> install_verified(const std::filesystem::path& executa
       minisign::verify(std::get<minisign::PublicKey>(key), bytes, signature);
   if (auto* error = std::get_if<std::string>(&verified)) return "update refused: " + *error;
   if (bytes.empty()) return std::string("update refused: the downloaded file is empty");
-  if (std::optional<std::string> error = write_file_atomically(executable, bytes, 0755)) {
+  if (std::optional<std::string> error = replace_file_atomically(executable, bytes, 0755)) {
     return "update not installed: " + *error;
   }
   return std::nullopt;
@@ -42,4 +42,4 @@ std::optional<std::string> download_and_install(const UpdaterConfig& config, con
   return install_verified(config.executable, response.body, update.signature, config.public_key_setting);
 }
 
-}  // namespace calmeria::updates
+}  // namespace calmeria::core::updates

@@ -15,7 +15,7 @@
 // Installation replaces the executable file atomically (a verified copy is written beside it and renamed
 // over it). The running process keeps the old file open, so the new version runs from the next start.
 // Nothing is ever installed without a good signature under the configured public key.
-namespace calmeria::updates {
+namespace calmeria::core::updates {
 
 struct UpdaterConfig {
   std::string origin;              // the update service's origin, https://...
@@ -25,6 +25,8 @@ struct UpdaterConfig {
   std::filesystem::path executable;  // the file an installation replaces
 };
 
+using platform::FetchResult;
+using platform::HttpResponse;
 using Fetch = std::function<FetchResult(const std::string& url)>;
 
 CheckOutcome check(const UpdaterConfig& config, const Fetch& fetch);
@@ -39,4 +41,4 @@ std::optional<std::string> download_and_install(const UpdaterConfig& config, con
 std::optional<std::string> install_verified(const std::filesystem::path& executable, std::string_view bytes,
                                             std::string_view signature, std::string_view public_key_setting);
 
-}  // namespace calmeria::updates
+}  // namespace calmeria::core::updates

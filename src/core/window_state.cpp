@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "core/atomic_write.h"
+#include "core/replace_file.h"
 
-namespace calmeria {
+namespace calmeria::core {
 namespace {
 
 // How much of the window's top strip must lie on a screen to keep a saved position.
@@ -91,7 +91,7 @@ std::optional<std::string> save_window_states(const std::filesystem::path& file,
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return "cannot create " + file.parent_path().string() + ": " + error.message();
-  return write_file_atomically(file, serialize_window_states(states));
+  return replace_file_atomically(file, serialize_window_states(states));
 }
 
 Placement fit_to_screens(const WindowState& saved, const std::vector<ScreenArea>& screens, int min_width,
@@ -111,4 +111,4 @@ Placement fit_to_screens(const WindowState& saved, const std::vector<ScreenArea>
   return placement;
 }
 
-}  // namespace calmeria
+}  // namespace calmeria::core

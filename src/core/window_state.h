@@ -14,7 +14,7 @@
 //
 // One entry per window label. Sizes and positions are logical pixels; the size is the window's normal
 // (not maximised, not full-screen) size, so that leaving those modes gives back the user's size.
-namespace calmeria {
+namespace calmeria::core {
 
 inline constexpr std::string_view kWindowStateFileName = ".window-state.json";
 
@@ -63,4 +63,4 @@ struct Placement {
 Placement fit_to_screens(const WindowState& saved, const std::vector<ScreenArea>& screens, int min_width,
                          int min_height);
 
-}  // namespace calmeria
+}  // namespace calmeria::core

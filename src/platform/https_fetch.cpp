@@ -8,7 +8,7 @@
 
 #include "build_config.h"
 
-namespace calmeria {
+namespace calmeria::platform {
 namespace {
 
 bool has_https_scheme(std::string_view url) {
@@ -49,7 +49,7 @@ FetchResult https_get(std::string_view url, const FetchLimits& limits) {
   if (!curl) return std::string("the network library could not start");
 
   const std::string address(url);
-  const std::string agent = std::string(build::kProductName) + "/" + build::kAppVersion;
+  const std::string agent = std::string(calmeria::build::kProductName) + "/" + calmeria::build::kAppVersion;
   Sink sink{{}, limits.max_bytes};
   char error[CURL_ERROR_SIZE] = {};
   CURL* handle = curl.get();
@@ -82,4 +82,4 @@ FetchResult https_get(std::string_view url, const FetchLimits& limits) {
   return response;
 }
 
-}  // namespace calmeria
+}  // namespace calmeria::platform

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-namespace calmeria {
+namespace calmeria::platform {
 
 struct HttpResponse {
   long status = 0;
@@ -26,4 +26,4 @@ struct FetchLimits {
 // main thread.
 FetchResult https_get(std::string_view url, const FetchLimits& limits = {});
 
-}  // namespace calmeria
+}  // namespace calmeria::platform

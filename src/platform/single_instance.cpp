@@ -13,7 +13,7 @@
 #include <thread>
 #include <utility>
 
-namespace calmeria {
+namespace calmeria::platform {
 namespace {
 
 constexpr const char* kLockName = "instance.lock";
@@ -203,4 +203,4 @@ bool ask_running_instance_to_show(const std::filesystem::path& dir, std::chrono:
   }
 }
 
-}  // namespace calmeria
+}  // namespace calmeria::platform

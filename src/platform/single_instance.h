@@ -11,7 +11,7 @@
 // finds the lock taken, connects, sends "show" and ends. The kernel drops the lock when its holder dies,
 // so a lock file or socket left behind by a crash never blocks the next start: the new holder removes
 // the stale socket and listens afresh.
-namespace calmeria {
+namespace calmeria::platform {
 
 struct InstanceClaim;
 
@@ -58,4 +58,4 @@ InstanceClaim claim_single_instance(const std::filesystem::path& dir);
 bool ask_running_instance_to_show(const std::filesystem::path& dir,
                                   std::chrono::milliseconds patience = std::chrono::milliseconds(3000));
 
-}  // namespace calmeria
+}  // namespace calmeria::platform

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace calmeria {
+namespace calmeria::platform {
 namespace {
 
 // A loopback listener on a free port that only records whether anyone connected.
@@ -65,4 +65,4 @@ TEST(HttpsFetch, AnHttpsAddressWithoutAWorkingTlsPeerFails) {
 }
 
 }  // namespace
-}  // namespace calmeria
+}  // namespace calmeria::platform

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace calmeria {
+namespace calmeria::core {
 namespace {
 
 const LinkScope kScope{"calmeria.example", "app.calmeria.example"};
@@ -111,4 +111,4 @@ TEST(LinkClickRule, TakesOverOnlyNewWindowOrControlShiftPrimaryClicks) {
 }
 
 }  // namespace
-}  // namespace calmeria
+}  // namespace calmeria::core

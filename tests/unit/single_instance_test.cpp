@@ -13,7 +13,7 @@
 
 #include "scratch_dir.h"
 
-namespace calmeria {
+namespace calmeria::platform {
 namespace {
 
 using calmeria::testing::ScratchDir;
@@ -160,4 +160,4 @@ TEST(SingleInstance, AnUnusableDirectoryIsReportedNotFatal) {
 }
 
 }  // namespace
-}  // namespace calmeria
+}  // namespace calmeria::platform

@@ -11,7 +11,7 @@
 #include "core/updater.h"
 #include "scratch_dir.h"
 
-namespace calmeria::updates {
+namespace calmeria::core::updates {
 namespace {
 
 using calmeria::testing::read_file;
@@ -274,4 +274,4 @@ TEST_F(SignedUpdate, DownloadFailuresAreReportedAndNothingInstalled) {
 }
 
 }  // namespace
-}  // namespace calmeria::updates
+}  // namespace calmeria::core::updates

@@ -5,7 +5,7 @@
 
 #include "scratch_dir.h"
 
-namespace calmeria {
+namespace calmeria::core {
 namespace {
 
 using calmeria::testing::read_file;
@@ -91,4 +91,4 @@ TEST(WindowStatePlacement, KeepsPositionsOnAScreenAndRaisesSmallSizes) {
 }
 
 }  // namespace
-}  // namespace calmeria
+}  // namespace calmeria::core

@@ -1,4 +1,4 @@
-#include "core/atomic_write.h"
+#include "core/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace calmeria {
+namespace calmeria::core {
 namespace {
 
 std::string describe(const std::string& what, const std::filesystem::path& path, int error) {
@@ -37,7 +37,7 @@ void sync_directory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::optional<std::string> write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+std::optional<std::string> replace_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                                                  mode_t mode) {
   const std::filesystem::path dir = path.parent_path();
   std::string pattern = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
@@ -70,4 +70,4 @@ std::optional<std::string> write_file_atomically(const std::filesystem::path& pa
   return std::nullopt;
 }
 
-}  // namespace calmeria
+}  // namespace calmeria::core
