@@ -9,6 +9,7 @@
 #include "build_config.h"
 #include "core/minisign.h"
 #include "core/updater.h"
+#include "core/updater_service.h"
 #include "scratch_dir.h"
 
 namespace calmeria::core::updates {
@@ -270,6 +271,80 @@ TEST_F(SignedUpdate, DownloadFailuresAreReportedAndNothingInstalled) {
   });
   EXPECT_TRUE(error.has_value());
   EXPECT_FALSE(fetched);
+  expect_untouched();
+}
+
+class UpdaterServiceTest : public SignedUpdate {
+ protected:
+  std::string answered_signature;
+  int downloads = 0;
+
+  UpdaterService service() {
+    answered_signature = signature;
+    UpdaterConfig config{"https://u.example.test", signer.key_setting(), "0.1.0",
+                         {OsFamily::kLinux, CpuArch::kX86_64}, installed};
+    Fetch fetch = [this](const std::string& url) -> FetchResult {
+      if (url == "https://u.example.test/v1/linux/x86_64/0.1.0") {
+        nlohmann::json answer = {{"version", "0.2.0"},
+                                 {"url", "https://u.example.test/calmeria-0.2.0"},
+                                 {"signature", answered_signature}};
+        return HttpResponse{200, answer.dump()};
+      }
+      ++downloads;
+      return HttpResponse{200, release_bytes};
+    };
+    return UpdaterService(config, fetch, [](std::function<void()> task) { task(); });
+  }
+
+  static std::optional<std::string> run(UpdaterService& updater,
+                                        void (UpdaterService::*operation)(const std::string&, UpdaterService::Done),
+                                        const std::string& version) {
+    std::optional<std::string> result = std::string("not called");
+    (updater.*operation)(version, [&](std::optional<std::string> error) { result = std::move(error); });
+    return result;
+  }
+
+  static CheckOutcome check(UpdaterService& updater) {
+    CheckOutcome result = std::string("not called");
+    updater.check([&](CheckOutcome outcome) { result = std::move(outcome); });
+    return result;
+  }
+};
+
+TEST_F(UpdaterServiceTest, InstallsOnlyTheUpdateItsLastCheckFound) {
+  UpdaterService updater = service();
+  EXPECT_TRUE(run(updater, &UpdaterService::download_and_install, "0.2.0").has_value()) << "before any check";
+  EXPECT_EQ(downloads, 0);
+
+  ASSERT_TRUE(std::holds_alternative<UpdateRecord>(check(updater)));
+  EXPECT_TRUE(run(updater, &UpdaterService::download_and_install, "9.9.9").has_value()) << "another version";
+  expect_untouched();
+
+  EXPECT_EQ(run(updater, &UpdaterService::download_and_install, "0.2.0"), std::nullopt);
+  EXPECT_EQ(read_file(installed), release_bytes);
+}
+
+TEST_F(UpdaterServiceTest, DownloadVerifiesAndInstallPutsItInPlace) {
+  UpdaterService updater = service();
+  ASSERT_TRUE(std::holds_alternative<UpdateRecord>(check(updater)));
+  EXPECT_TRUE(run(updater, &UpdaterService::install, "0.2.0").has_value()) << "nothing downloaded yet";
+  EXPECT_EQ(run(updater, &UpdaterService::download, "0.2.0"), std::nullopt);
+  expect_untouched();
+  EXPECT_EQ(run(updater, &UpdaterService::install, "0.2.0"), std::nullopt);
+  EXPECT_EQ(read_file(installed), release_bytes);
+}
+
+TEST_F(UpdaterServiceTest, ABadlySignedUpdateIsRefusedAtDownload) {
+  UpdaterService updater = service();
+  Signer other(dir, "other");
+  std::string foreign = other.sign(release, "timestamp:1");
+  answered_signature = foreign;
+  ASSERT_TRUE(std::holds_alternative<UpdateRecord>(check(updater)));
+  std::optional<std::string> error = run(updater, &UpdaterService::download, "0.2.0");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("another key"), std::string::npos) << *error;
+  EXPECT_TRUE(run(updater, &UpdaterService::install, "0.2.0").has_value());
+  EXPECT_TRUE(run(updater, &UpdaterService::download_and_install, "0.2.0").has_value());
   expect_untouched();
 }
 
