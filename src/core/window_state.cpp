@@ -1,10 +1,10 @@
 #include "core/window_state.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "core/file_io.h"
 #include "core/replace_file.h"
 
 namespace calmeria::core {
@@ -75,16 +75,8 @@ std::string serialize_window_states(const WindowStates& states) {
 }
 
 WindowStates load_window_states(const std::filesystem::path& file) {
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (in == nullptr) return {};
-  std::string text;
-  char buffer[4096];
-  size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, count);
-  bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) return {};
-  return parse_window_states(text);
+  std::optional<std::string> text = read_file(file);
+  return text ? parse_window_states(*text) : WindowStates{};
 }
 
 std::optional<std::string> save_window_states(const std::filesystem::path& file, const WindowStates& states) {
