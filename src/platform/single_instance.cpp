@@ -180,6 +180,15 @@ InstanceClaim claim_single_instance(const std::filesystem::path& dir) {
   return claim;
 }
 
+std::optional<std::filesystem::path> single_instance_dir(const std::optional<std::string>& xdg_runtime_dir,
+                                                         const std::optional<std::filesystem::path>& app_data_dir,
+                                                         std::string_view bundle_id) {
+  if (xdg_runtime_dir && !xdg_runtime_dir->empty() && std::filesystem::path(*xdg_runtime_dir).is_absolute()) {
+    return std::filesystem::path(*xdg_runtime_dir) / std::string(bundle_id);
+  }
+  return app_data_dir;
+}
+
 bool ask_running_instance_to_show(const std::filesystem::path& dir, std::chrono::milliseconds patience) {
   std::optional<sockaddr_un> address = socket_address(dir / kSocketName);
   if (!address) return false;

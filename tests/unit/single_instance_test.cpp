@@ -159,5 +159,15 @@ TEST(SingleInstance, AnUnusableDirectoryIsReportedNotFatal) {
   EXPECT_FALSE(claim.error.empty());
 }
 
+TEST(SingleInstance, LivesInTheRuntimeDirectoryWhenThereIsOne) {
+  const std::filesystem::path data = "/home/u/.local/share/fr.calmeria.player";
+  EXPECT_EQ(single_instance_dir(std::string("/run/user/1000"), data, "fr.calmeria.player"),
+            std::filesystem::path("/run/user/1000/fr.calmeria.player"));
+  EXPECT_EQ(single_instance_dir(std::nullopt, data, "fr.calmeria.player"), data);
+  EXPECT_EQ(single_instance_dir(std::string(""), data, "fr.calmeria.player"), data);
+  EXPECT_EQ(single_instance_dir(std::string("relative/run"), data, "fr.calmeria.player"), data);
+  EXPECT_EQ(single_instance_dir(std::nullopt, std::nullopt, "fr.calmeria.player"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace calmeria::platform
