@@ -8,6 +8,12 @@ function text(value: unknown, fallback: string): string {
   return typeof value === 'string' && value.trim() !== '' ? value.trim() : fallback;
 }
 
+function flag(value: unknown, fallback: boolean): boolean {
+  if (value === 'true' || value === '1') return true;
+  if (value === 'false' || value === '0') return false;
+  return fallback;
+}
+
 /** An absolute http(s) address without its trailing slashes, or the fallback when the value is not one. */
 function absoluteUrl(value: unknown, fallback: string): string {
   const candidate = text(value, fallback);
@@ -47,6 +53,28 @@ export interface BuildConfig {
   readonly applicationOrigin: string;
   /** The public French company-directory search used by field mode. */
   readonly companyDirectoryOrigin: string;
+  /**
+   * Hosted authentication service: its address and public client key. When either is empty the
+   * application runs in authentication bypass, signed in as the guest.
+   */
+  readonly authServiceUrl: string;
+  readonly authPublicKey: string;
+  /** Explicit switch that allows the bypass on a production host (`VITE_BYPASS_AUTH=true`). */
+  readonly bypassAuthSwitch: boolean;
+  /** The guest user's e-mail address (a reserved local domain) and its placeholder bearer token. */
+  readonly guestEmail: string;
+  readonly guestToken: string;
+  /** Site key of the bot-challenge widget on the e-mail forms. */
+  readonly challengeSiteKey: string;
+  /** Domain suffix of the static preview hosting; such hosts never count as production. */
+  readonly previewHostSuffix: string;
+  /** The legal notice page of the product's web site. */
+  readonly legalNoticeUrl: string;
+  /**
+   * Whether catalogue covers are drawn from `coverBaseUrl`. Off in test builds (`VITE_REMOTE_COVERS=false`),
+   * which then draw every cover as its name gradient without touching the network.
+   */
+  readonly remoteCovers: boolean;
 }
 
 export const CONFIG: BuildConfig = Object.freeze({
@@ -56,4 +84,13 @@ export const CONFIG: BuildConfig = Object.freeze({
   supportWidgetOrigin: absoluteUrl(env.VITE_SUPPORT_WIDGET_ORIGIN, 'https://support.calmeria.fr'),
   applicationOrigin: originOrRelative(env.VITE_APPLICATION_ORIGIN),
   companyDirectoryOrigin: absoluteUrl(env.VITE_COMPANY_DIRECTORY_ORIGIN, 'https://recherche-entreprises.api.gouv.fr'),
+  authServiceUrl: absoluteUrl(env.VITE_AUTH_URL, ''),
+  authPublicKey: text(env.VITE_AUTH_PUBLIC_KEY, ''),
+  bypassAuthSwitch: flag(env.VITE_BYPASS_AUTH, false),
+  guestEmail: text(env.VITE_GUEST_EMAIL, 'invite@calmeria.local'),
+  guestToken: text(env.VITE_GUEST_TOKEN, 'calmeria-guest-token'),
+  challengeSiteKey: text(env.VITE_CHALLENGE_SITE_KEY, '1x00000000000000000000AA'),
+  previewHostSuffix: text(env.VITE_PREVIEW_HOST_SUFFIX, '.pages.dev'),
+  legalNoticeUrl: absoluteUrl(env.VITE_LEGAL_NOTICE_URL, 'https://calmeria.fr/mentions-legales'),
+  remoteCovers: flag(env.VITE_REMOTE_COVERS, true),
 });
