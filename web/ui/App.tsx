@@ -1,22 +1,42 @@
+/**
+ * The application root. Providers, outermost first: router, error boundary, authentication, query cache
+ * and RPC client, settings, zones, player with the shared audio graph, then the shell. (The host bridge's
+ * start-up hooks are rendered beside the application by the entry point.)
+ */
+import type { ReactNode } from 'react';
+import { BrowserRouter } from 'react-router';
+import { AuthProvider, type AuthProviderProps } from '../account/auth/AuthProvider';
+import { RpcProvider } from '../account/RpcProvider';
+import { SettingsProvider } from '../core/settings/SettingsProvider';
 import { ErrorBoundary } from './ErrorBoundary';
-import { NoticeArea } from './NoticeArea';
-import { WelcomePage } from './WelcomePage';
-import { SettingsProvider, useSettingsContext } from '../core/settings/SettingsProvider';
+import { AppShell } from './shell/AppShell';
+import { PlayerLayer } from './shell/playerPort';
 import './styles.css';
+import './shell/shell.css';
+import './auth/auth.css';
 
-function ThemedNoticeArea() {
-  const { settings } = useSettingsContext();
-  return <NoticeArea theme={settings.theme === 'auto' ? 'system' : settings.theme} />;
-}
-
-/** The root: error boundary outermost, then the settings, the page and the notice area. */
-export function App() {
+/** Everything inside the router; tests mount it in a memory router. */
+export function AppProviders({ children, auth }: { children: ReactNode; auth?: Omit<AuthProviderProps, 'children'> }) {
   return (
     <ErrorBoundary>
-      <SettingsProvider>
-        <WelcomePage />
-        <ThemedNoticeArea />
-      </SettingsProvider>
+      <AuthProvider {...auth}>
+        <RpcProvider>
+          <SettingsProvider>
+            {/* Zones provider: mounted here once local zones land. */}
+            <PlayerLayer>{children}</PlayerLayer>
+          </SettingsProvider>
+        </RpcProvider>
+      </AuthProvider>
     </ErrorBoundary>
+  );
+}
+
+export function App() {
+  return (
+    <BrowserRouter>
+      <AppProviders>
+        <AppShell />
+      </AppProviders>
+    </BrowserRouter>
   );
 }

@@ -2,36 +2,56 @@ import { Component, type ErrorInfo, type ReactNode } from 'react';
 
 interface Props {
   children: ReactNode;
-  /** Receives rendering failures (the error-reporting client plugs in here). */
+  /** Receives rendering failures with the component stack (the error-reporting client plugs in here). */
   onError?: (error: unknown, info: ErrorInfo) => void;
 }
 
 interface State {
+  error: unknown;
   failed: boolean;
 }
 
-/** Outermost guard: a rendering failure shows a French fallback with a reload instead of a blank window. */
-export class ErrorBoundary extends Component<Props, State> {
-  state: State = { failed: false };
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
 
-  static getDerivedStateFromError(): State {
-    return { failed: true };
+/** Outermost guard: a rendering failure shows a French panel instead of a blank window. */
+export class ErrorBoundary extends Component<Props, State> {
+  state: State = { error: null, failed: false };
+
+  static getDerivedStateFromError(error: unknown): State {
+    return { error, failed: true };
   }
 
   componentDidCatch(error: unknown, info: ErrorInfo): void {
-    console.error('[ErrorBoundary] rendering failed:', error, info.componentStack);
-    this.props.onError?.(error, info);
+    console.error('ErrorBoundary caught:', error);
+    try {
+      this.props.onError?.(error, info);
+    } catch {
+      // reporting is best effort
+    }
   }
 
   render() {
     if (!this.state.failed) return this.props.children;
     return (
       <main className="error-screen" role="alert">
-        <h1>Une erreur est survenue</h1>
-        <p>L’application a rencontré un problème inattendu. Vos réglages et vos playlists sont conservés.</p>
-        <button type="button" className="button button--primary" onClick={() => window.location.reload()}>
-          Recharger l’application
-        </button>
+        <div className="error-screen__panel">
+          <h1>Oups, une erreur est survenue</h1>
+          <p>L'équipe Calmeria a été notifiée. Vous pouvez essayer de recharger.</p>
+          <details className="error-screen__details">
+            <summary>Détails techniques</summary>
+            <pre>{messageOf(this.state.error)}</pre>
+          </details>
+          <div className="error-screen__actions">
+            <button type="button" className="button button--primary" onClick={() => window.location.reload()}>
+              Recharger l'application
+            </button>
+            <button type="button" className="button" onClick={() => this.setState({ error: null, failed: false })}>
+              Continuer (peut être instable)
+            </button>
+          </div>
+        </div>
       </main>
     );
   }

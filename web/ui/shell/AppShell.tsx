@@ -1,0 +1,77 @@
+/**
+ * The shell root: announcer, shortcuts, the routes, the always-mounted player host, the overlays and the
+ * other slots, and the notice area — in that order.
+ */
+import { Suspense, useEffect } from 'react';
+import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-router';
+import { useSettingsContext } from '../../core/settings/SettingsProvider';
+import { NoticeArea } from '../NoticeArea';
+import { AppLayout } from './AppLayout';
+import { GlobalShortcuts } from './GlobalShortcuts';
+import { ProtectedRoute } from './ProtectedRoute';
+import { RouteSkeleton } from './RouteSkeleton';
+import {
+  DisclosureSlot,
+  InstallPromptSlot,
+  OnboardingSlot,
+  PlayerHost,
+  PlayerOverlays,
+  SupportWidgetSlot,
+  TourSlot,
+} from './slots';
+import { TrackAnnouncer } from './TrackAnnouncer';
+import * as Views from './views';
+
+/** A `?role=field` link opens field mode. */
+function useFieldRoleRedirect(): void {
+  const [params] = useSearchParams();
+  const { pathname } = useLocation();
+  const navigate = useNavigate();
+  const role = params.get('role');
+  useEffect(() => {
+    if (role === 'field' && pathname !== '/field') navigate('/field', { replace: true });
+  }, [role, pathname, navigate]);
+}
+
+function ThemedNoticeArea() {
+  const { settings } = useSettingsContext();
+  return <NoticeArea theme={settings.theme === 'auto' ? 'system' : settings.theme} />;
+}
+
+export function AppShell() {
+  useFieldRoleRedirect();
+  return (
+    <>
+      <TrackAnnouncer />
+      <GlobalShortcuts />
+      <Suspense fallback={<RouteSkeleton />}>
+        <Routes>
+          <Route path="/login" element={<Views.LoginView />} />
+          <Route path="/auth/callback" element={<Views.AuthCallback />} />
+          <Route path="/auth/forgot-password" element={<Views.ForgotPasswordView />} />
+          <Route path="/auth/set-password" element={<Views.PasswordRecoveryView mode="set" />} />
+          <Route path="/auth/reset-password" element={<Views.PasswordRecoveryView mode="reset" />} />
+          <Route path="/auth/welcome" element={<Views.AuthWelcomeView />} />
+          <Route path="/field" element={<Views.FieldModeApp />} />
+          <Route path="/kiosk" element={<Views.KioskView />} />
+          <Route
+            path="/*"
+            element={
+              <ProtectedRoute>
+                <AppLayout />
+              </ProtectedRoute>
+            }
+          />
+        </Routes>
+      </Suspense>
+      <PlayerHost />
+      <PlayerOverlays />
+      <SupportWidgetSlot />
+      <DisclosureSlot />
+      <OnboardingSlot />
+      <TourSlot />
+      <ThemedNoticeArea />
+      <InstallPromptSlot />
+    </>
+  );
+}

@@ -1,0 +1,85 @@
+/**
+ * The shell's places for what other parts of the application mount: the player bar, its overlays, the
+ * support widget, the disclosure dialog, onboarding, the player tour and the install prompt. Each slot
+ * already follows its display rules; the components that fill them arrive with their own features.
+ */
+import { useState, type ReactNode } from 'react';
+import { useLocation } from 'react-router';
+import { useAuth } from '../../account/auth/AuthProvider';
+import { useSettingsContext } from '../../core/settings/SettingsProvider';
+import { useUIStore } from '../../core/stores/uiStore';
+import { isAuthPath } from './navigation';
+
+/** Always mounted so that playback continues; not displayed on the sign-in pages and the kiosk. */
+export function PlayerHost({ children }: { children?: ReactNode }) {
+  const { pathname } = useLocation();
+  const hidden = isAuthPath(pathname) || pathname === '/kiosk';
+  return (
+    <div className="player-host" data-testid="player-host" hidden={hidden}>
+      {children}
+    </div>
+  );
+}
+
+/** Mounted once its flag first becomes true, then kept so that its closing animation can play. */
+function MountOnFirstOpen({ open, children }: { open: boolean; children: ReactNode }) {
+  const [mounted, setMounted] = useState(open);
+  if (open && !mounted) setMounted(true);
+  return mounted ? <>{children}</> : null;
+}
+
+export interface OverlayParts {
+  searchPalette?: ReactNode;
+  fullscreenPlayer?: ReactNode;
+  queueDrawer?: ReactNode;
+}
+
+/** Search palette (mounted at once), full-screen player and queue drawer; none on the sign-in pages. */
+export function PlayerOverlays({ searchPalette, fullscreenPlayer, queueDrawer }: OverlayParts) {
+  const { pathname } = useLocation();
+  const isFullscreen = useUIStore((state) => state.isFullscreen);
+  const isQueueOpen = useUIStore((state) => state.isQueueOpen);
+  if (isAuthPath(pathname)) return null;
+  return (
+    <>
+      {searchPalette}
+      <MountOnFirstOpen open={isFullscreen}>{fullscreenPlayer}</MountOnFirstOpen>
+      <MountOnFirstOpen open={isQueueOpen}>{queueDrawer}</MountOnFirstOpen>
+    </>
+  );
+}
+
+/** The support chat widget, for any user (the guest included) outside the sign-in pages. */
+export function SupportWidgetSlot({ children }: { children?: ReactNode }) {
+  const { user } = useAuth();
+  const { pathname } = useLocation();
+  return user && !isAuthPath(pathname) ? <>{children}</> : null;
+}
+
+/** The AI disclosure dialog, while the disclosure is not acknowledged. */
+export function DisclosureSlot({ children }: { children?: ReactNode }) {
+  const { hasAcknowledgedAIDisclosure } = useSettingsContext();
+  return hasAcknowledgedAIDisclosure ? null : <>{children}</>;
+}
+
+function useGuidanceAllowed(): boolean {
+  const { pathname } = useLocation();
+  const { hasAcknowledgedAIDisclosure } = useSettingsContext();
+  return !pathname.startsWith('/login') && !pathname.startsWith('/auth') && hasAcknowledgedAIDisclosure;
+}
+
+/** Onboarding, once the disclosure is acknowledged and onboarding is due. */
+export function OnboardingSlot({ children }: { children?: ReactNode }) {
+  const allowed = useGuidanceAllowed();
+  const { showOnboarding } = useSettingsContext();
+  return allowed && showOnboarding ? <>{children}</> : null;
+}
+
+/** The player tour, under the same conditions of path and disclosure. */
+export function TourSlot({ children }: { children?: ReactNode }) {
+  return useGuidanceAllowed() ? <>{children}</> : null;
+}
+
+export function InstallPromptSlot({ children }: { children?: ReactNode }) {
+  return <>{children}</>;
+}

@@ -1,0 +1,6 @@
+// Not built yet: its own issue replaces this placeholder; the route and its loading stay as they are.
+import { RouteSkeleton } from '../shell/RouteSkeleton';
+
+export default function HomeView() {
+  return <RouteSkeleton />;
+}
