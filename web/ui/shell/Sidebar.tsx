@@ -16,6 +16,7 @@ import { PlaylistCover } from '../components/PlaylistCover';
 import { useSidebarLibrary, type SidebarPlaylist } from './libraryPort';
 import { isNavActive } from './navigation';
 import { SidebarPlaylists } from './SidebarPlaylists';
+import { DRAWER_QUERY, useMediaQuery } from './useIsMobile';
 import { sidebarSuggestions } from './suggestions';
 
 /** Two-shape logo, the name with its last four letters in the accent colour, five small bars. */
@@ -100,6 +101,9 @@ export function Sidebar() {
   const currentPlaylist = useUIStore((state) => state.currentPlaylist);
   const setCurrentPlaylist = useUIStore((state) => state.setCurrentPlaylist);
   const closeSidebar = useUIStore((state) => state.closeSidebar);
+  const sidebarOpen = useUIStore((state) => state.sidebarOpen);
+  // A closed drawer shows no hint; opening it mounts the hint afresh.
+  const sidebarVisible = !useMediaQuery(DRAWER_QUERY) || sidebarOpen;
   const [creating, setCreating] = useState(false);
   // The hint is offered at mount only when the user has no playlist yet.
   const [hintAtMount] = useState(() => library.userPlaylists.length === 0);
@@ -202,7 +206,7 @@ export function Sidebar() {
             <p className="sidebar-section__title" id="sidebar-your-playlists-label">
               VOS PLAYLISTS
             </p>
-            {creating ? null : hintAtMount ? (
+            {creating ? null : hintAtMount && sidebarVisible ? (
               <ContextualHint storageKey={STORAGE_KEYS.hintCreate} title="Astuce" text="Créez votre première playlist personnalisée">
                 {createButton}
               </ContextualHint>

@@ -1,22 +1,36 @@
-// The one test of the mobile layout: narrower than 768 px, re-evaluated on every change of the query.
-import { useSyncExternalStore } from 'react';
+// Layout tests shared by the shell and the views, re-evaluated on every change of their media query.
+import { useCallback, useSyncExternalStore } from 'react';
 
+/** The mobile layout: narrower than 768 px. */
 export const MOBILE_QUERY = '(max-width: 767px)';
+/** The drawer layouts (mobile included): the sidebar is off-canvas at 768 px and below. */
+export const DRAWER_QUERY = '(max-width: 768px)';
 
-function query(): MediaQueryList | null {
-  return typeof window !== 'undefined' && typeof window.matchMedia === 'function' ? window.matchMedia(MOBILE_QUERY) : null;
+function mediaQuery(query: string): MediaQueryList | null {
+  return typeof window !== 'undefined' && typeof window.matchMedia === 'function' ? window.matchMedia(query) : null;
+}
+
+/** False when no window exists. */
+export function matchesMedia(query: string): boolean {
+  return mediaQuery(query)?.matches ?? false;
 }
 
 export function isMobileLayout(): boolean {
-  return query()?.matches ?? false;
+  return matchesMedia(MOBILE_QUERY);
 }
 
-function subscribe(onChange: () => void): () => void {
-  const list = query();
-  list?.addEventListener('change', onChange);
-  return () => list?.removeEventListener('change', onChange);
+export function useMediaQuery(query: string): boolean {
+  const subscribe = useCallback(
+    (onChange: () => void) => {
+      const list = mediaQuery(query);
+      list?.addEventListener('change', onChange);
+      return () => list?.removeEventListener('change', onChange);
+    },
+    [query],
+  );
+  return useSyncExternalStore(subscribe, () => matchesMedia(query), () => false);
 }
 
 export function useIsMobile(): boolean {
-  return useSyncExternalStore(subscribe, isMobileLayout, () => false);
+  return useMediaQuery(MOBILE_QUERY);
 }
