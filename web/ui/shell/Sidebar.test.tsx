@@ -1,0 +1,112 @@
+import { screen, waitFor, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { useUIStore } from '../../core/stores/uiStore';
+import { EMPTY_LIBRARY, type SidebarLibrary } from './libraryPort';
+import { reorderedIds } from './SidebarPlaylists';
+import { sidebarSuggestions } from './suggestions';
+import { renderApp } from './testing';
+
+vi.setConfig({ testTimeout: 20_000 });
+
+afterEach(() => useUIStore.getState().resetUIStore());
+
+function withBusiness(type: string) {
+  localStorage.setItem('calmeria:settings', JSON.stringify({ business: { type } }));
+}
+
+function library(overrides: Partial<SidebarLibrary> = {}): SidebarLibrary {
+  return { ...EMPTY_LIBRARY, createPlaylist: vi.fn(), reorderPlaylists: vi.fn(), likePlaylist: vi.fn(), ...overrides };
+}
+
+describe('sidebar suggestions', () => {
+  it('gives none for a business type without its own playlists (office)', () => {
+    expect(sidebarSuggestions('office', new Set(), [])).toEqual([]);
+    expect(sidebarSuggestions(null, new Set(), [])).toEqual([]);
+  });
+
+  it('gives at most three, leaving out liked and copied playlists', () => {
+    const all = sidebarSuggestions('restaurant', new Set(), []);
+    expect(all.length).toBeGreaterThan(0);
+    expect(all.length).toBeLessThanOrEqual(3);
+    const [first, ...rest] = all;
+    const without = sidebarSuggestions('restaurant', new Set([first.id]), []);
+    expect(without.map((p) => p.id)).not.toContain(first.id);
+    expect(sidebarSuggestions('restaurant', new Set(), [{ id: rest[0]?.id ?? first.id }]).map((p) => p.id)).not.toContain(rest[0]?.id ?? first.id);
+  });
+
+  it('leaves out the section for office and shows it with an add button otherwise', async () => {
+    withBusiness('office');
+    const { unmount } = renderApp('/');
+    await screen.findByRole('navigation', { name: 'Navigation principale' });
+    expect(screen.queryByText('BIBLIOTHÈQUE CALMERIA')).not.toBeInTheDocument();
+    unmount();
+
+    withBusiness('cafe');
+    const lib = library();
+    renderApp('/', { library: lib });
+    expect(await screen.findByText('BIBLIOTHÈQUE CALMERIA')).toBeInTheDocument();
+    const [first] = sidebarSuggestions('cafe', new Set(), []);
+    await userEvent.setup().click(screen.getByRole('button', { name: `Ajouter ${first.name} à votre bibliothèque` }));
+    expect(lib.likePlaylist).toHaveBeenCalledWith(first.id, 'sidebar-suggestion');
+  });
+});
+
+describe('VOS PLAYLISTS', () => {
+  it('opens the inline form from the empty state, creates a trimmed name and closes', async () => {
+    const lib = library();
+    renderApp('/', { library: lib });
+    const user = userEvent.setup();
+    const empty = (await screen.findByText('Aucune playlist')).closest('.empty-state') as HTMLElement;
+    expect(empty).toHaveAttribute('role', 'status');
+    expect(within(empty).getByText('Créez votre première playlist ou explorez la bibliothèque Calmeria.')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Créer ma 1ʳᵉ playlist' }));
+    const field = screen.getByRole('textbox', { name: 'Nom de la nouvelle playlist' });
+    expect(field).toHaveFocus();
+    await user.click(screen.getByRole('button', { name: 'Créer la playlist' }));
+    expect(lib.createPlaylist).not.toHaveBeenCalled();
+    await user.type(field, '  Brunch du dimanche  {Enter}');
+    expect(lib.createPlaylist).toHaveBeenCalledWith('Brunch du dimanche');
+    expect(screen.queryByRole('textbox', { name: 'Nom de la nouvelle playlist' })).not.toBeInTheDocument();
+  });
+
+  it('closes the form with Escape and brings back the "+" button', async () => {
+    renderApp('/', { library: library() });
+    const user = userEvent.setup();
+    await user.click(await screen.findByRole('button', { name: 'Créer une nouvelle playlist' }));
+    expect(screen.queryByRole('button', { name: 'Créer une nouvelle playlist' })).not.toBeInTheDocument();
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('textbox', { name: 'Nom de la nouvelle playlist' })).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Créer une nouvelle playlist' })).toBeInTheDocument();
+  });
+
+  it('lists the user playlists with handles, and opening one makes it current', async () => {
+    const playlists = [
+      { id: 'pl-1', name: 'Matin', description: 'Ouverture' },
+      { id: 'pl-2', name: 'Soir', description: '' },
+    ];
+    renderApp('/', { library: library({ userPlaylists: playlists, likedTrackCount: 3 }) });
+    expect(await screen.findByRole('button', { name: 'Réordonner Matin' })).toBeInTheDocument();
+    await userEvent.setup().click(screen.getByRole('link', { name: 'Soir' }));
+    expect(useUIStore.getState().currentPlaylist?.id).toBe('pl-2');
+    await waitFor(() => expect(screen.getByRole('link', { name: 'Soir' })).toHaveAttribute('aria-current', 'page'));
+    expect(screen.getByRole('link', { name: 'Favoris — 3 titres' })).toBeInTheDocument();
+  });
+
+  it('shows no hint when the user already has playlists', async () => {
+    renderApp('/', { library: library({ userPlaylists: [{ id: 'pl-1', name: 'Matin' }] }) });
+    await screen.findByRole('button', { name: 'Créer une nouvelle playlist' });
+    expect(screen.queryByText('Créez votre première playlist personnalisée')).not.toBeInTheDocument();
+  });
+});
+
+describe('reorderedIds', () => {
+  it.each([
+    ['down', 'a', 'c', ['b', 'c', 'a', 'd']],
+    ['up', 'd', 'b', ['a', 'd', 'b', 'c']],
+    ['onto itself', 'b', 'b', null],
+    ['outside the list', 'b', null, null],
+    ['over an unknown row', 'b', 'z', null],
+  ])('moves %s', (_label, active, over, expected) => {
+    expect(reorderedIds(['a', 'b', 'c', 'd'], active as string, over as string | null)).toEqual(expected);
+  });
+});
