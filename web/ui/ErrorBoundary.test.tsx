@@ -1,31 +1,59 @@
 import { render, screen } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { useState } from 'react';
 import { ErrorBoundary } from './ErrorBoundary';
 
-function Broken(): never {
-  throw new Error('boom');
+let shouldFail = true;
+
+function SometimesBroken() {
+  const [label] = useState('Application rendue');
+  if (shouldFail) throw new Error('boom dans la vue');
+  return <p>{label}</p>;
 }
 
 describe('ErrorBoundary', () => {
-  it('shows a French fallback with a reload button, logs, and reports the error', () => {
-    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+  beforeEach(() => {
+    shouldFail = true;
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+  });
+
+  it('shows the panel with the technical details, logs and reports with the component stack', () => {
     const onError = vi.fn();
     render(
       <ErrorBoundary onError={onError}>
-        <Broken />
+        <SometimesBroken />
       </ErrorBoundary>,
     );
-    expect(screen.getByRole('alert')).toHaveTextContent('Une erreur est survenue');
-    expect(screen.getByRole('button', { name: 'Recharger l’application' })).toBeInTheDocument();
-    expect(onError).toHaveBeenCalledWith(expect.objectContaining({ message: 'boom' }), expect.anything());
-    expect(error).toHaveBeenCalledWith('[ErrorBoundary] rendering failed:', expect.any(Error), expect.anything());
+    expect(screen.getByRole('alert')).toBeInTheDocument();
+    expect(screen.getByRole('heading', { name: 'Oups, une erreur est survenue' })).toBeInTheDocument();
+    expect(screen.getByText("L'équipe Calmeria a été notifiée. Vous pouvez essayer de recharger.")).toBeInTheDocument();
+    expect(screen.getByText('Détails techniques')).toBeInTheDocument();
+    expect(screen.getByText('boom dans la vue')).toBeInTheDocument();
+    expect(console.error).toHaveBeenCalledWith('ErrorBoundary caught:', expect.objectContaining({ message: 'boom dans la vue' }));
+    expect(onError.mock.calls[0][1].componentStack).toContain('SometimesBroken');
   });
 
-  it('renders its children when nothing fails', () => {
+  it('"Recharger l\'application" reloads the page', async () => {
+    const reload = vi.fn();
+    vi.spyOn(window, 'location', 'get').mockReturnValue({ ...window.location, reload });
     render(
       <ErrorBoundary>
-        <p>Tout va bien</p>
+        <SometimesBroken />
       </ErrorBoundary>,
     );
-    expect(screen.getByText('Tout va bien')).toBeInTheDocument();
+    await userEvent.setup().click(screen.getByRole('button', { name: "Recharger l'application" }));
+    expect(reload).toHaveBeenCalledTimes(1);
+  });
+
+  it('"Continuer (peut être instable)" renders the application again', async () => {
+    render(
+      <ErrorBoundary>
+        <SometimesBroken />
+      </ErrorBoundary>,
+    );
+    shouldFail = false;
+    await userEvent.setup().click(screen.getByRole('button', { name: 'Continuer (peut être instable)' }));
+    expect(screen.getByText('Application rendue')).toBeInTheDocument();
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
   });
 });

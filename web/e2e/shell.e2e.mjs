@@ -1,0 +1,86 @@
+// The shell in a real browser: the three layouts around 768 px, and the guest start without requests.
+
+const OFFLINE_COVERS = /Failed to load resource/;
+
+
+async function visible(locator) {
+  return (await locator.count()) > 0 && (await locator.first().isVisible());
+}
+
+export const tests = [
+  {
+    name: 'à 767 px : onglets du bas, pas d’en-tête',
+    async run({ newPage, baseUrl, expect, allowConsoleError }) {
+      allowConsoleError(OFFLINE_COVERS);
+      const page = await newPage(null);
+      await page.setViewportSize({ width: 767, height: 800 });
+      await page.goto(baseUrl + '/');
+      await page.getByTestId('bottom-tabs').waitFor();
+      expect(await page.locator('.app').evaluate((el) => el.classList.contains('is-mobile-refonte')), 'no mobile class');
+      expect((await page.locator('.mobile-header').count()) === 0, 'the header is rendered');
+      expect(!(await visible(page.locator('.sidebar'))), 'the sidebar is visible');
+      const tabs = await page.getByTestId('bottom-tabs').getByRole('tab').allTextContents();
+      expect(tabs.join('|') === 'Accueil|Bibliothèque|Programmation|Plus', `tabs: ${tabs.join('|')}`);
+      await page.getByRole('tab', { name: 'Bibliothèque' }).click();
+      await page.waitForURL(/\/library$/);
+      await page.locator('.bottom-tab.active[href="/library"]').waitFor();
+      expect((await page.locator('.bottom-tab.active').count()) === 1, 'more than one active tab');
+    },
+  },
+  {
+    name: 'à 768 px : en-tête avec le bouton de navigation, barre latérale en tiroir',
+    async run({ newPage, baseUrl, expect, allowConsoleError }) {
+      allowConsoleError(OFFLINE_COVERS);
+      const page = await newPage(null);
+      await page.setViewportSize({ width: 768, height: 800 });
+      await page.goto(baseUrl + '/');
+      const toggle = page.getByRole('button', { name: 'Ouvrir la navigation' });
+      await toggle.waitFor();
+      expect((await page.getByTestId('bottom-tabs').count()) === 0, 'bottom tabs on a 768 px screen');
+      expect(!(await visible(page.locator('.sidebar'))), 'the drawer is open at start');
+      expect((await toggle.getAttribute('aria-expanded')) === 'false', 'aria-expanded is not false');
+      await toggle.click();
+      await page.getByRole('button', { name: 'Fermer la navigation' }).waitFor();
+      await page.locator('.sidebar-wrapper.open').waitFor();
+      await page.waitForFunction(() => document.querySelector('.sidebar')?.getBoundingClientRect().left === 0);
+      await page.locator('.sidebar-overlay').click({ position: { x: 700, y: 400 } });
+      await page.getByRole('button', { name: 'Ouvrir la navigation' }).waitFor();
+    },
+  },
+  {
+    name: 'à 1024 px : barre latérale en colonne, ni en-tête ni onglets',
+    async run({ newPage, baseUrl, expect, allowConsoleError }) {
+      allowConsoleError(OFFLINE_COVERS);
+      const page = await newPage(null);
+      await page.setViewportSize({ width: 1024, height: 800 });
+      await page.goto(baseUrl + '/');
+      await page.getByRole('navigation', { name: 'Navigation principale' }).waitFor();
+      const box = await page.locator('.sidebar').boundingBox();
+      expect(box && box.x === 0 && box.width === 280, `sidebar box ${JSON.stringify(box)}`);
+      expect(!(await visible(page.locator('.mobile-header'))), 'the header is displayed');
+      expect((await page.getByTestId('bottom-tabs').count()) === 0, 'bottom tabs on a wide screen');
+      const main = await page.locator('#main').boundingBox();
+      expect(main && main.x >= 280, `main starts at ${main?.x}`);
+    },
+  },
+  {
+    name: 'en mode invité : aucune requête au démarrage, /login reste sur la carte invité',
+    async run({ newPage, baseUrl, expect, allowConsoleError }) {
+      allowConsoleError(OFFLINE_COVERS);
+      const page = await newPage(null);
+      const calls = [];
+      page.on('request', (request) => {
+        if (['fetch', 'xhr', 'websocket', 'eventsource'].includes(request.resourceType())) calls.push(request.url());
+      });
+      await page.goto(baseUrl + '/');
+      await page.getByRole('navigation', { name: 'Navigation principale' }).waitFor();
+      await page.goto(baseUrl + '/login');
+      await page.getByText('Mode invité actif — aucune authentification requise.').waitFor();
+      await page.waitForTimeout(500);
+      expect(new URL(page.url()).pathname === '/login', `left /login for ${page.url()}`);
+      expect(calls.length === 0, `requests at start: ${calls.join(', ')}`);
+      expect((await page.getByLabel('Email professionnel').count()) === 0, 'the sign-in form is shown as the guest');
+      expect(!(await visible(page.getByTestId('player-host'))), 'the player host is displayed on /login');
+    },
+  },
+];

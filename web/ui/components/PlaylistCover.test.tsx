@@ -1,0 +1,35 @@
+import { fireEvent, render } from '@testing-library/react';
+import { gradientForName } from '../../core/tracks';
+import { PlaylistCover } from './PlaylistCover';
+
+describe('PlaylistCover', () => {
+  it('draws a cover key from the bundled AVIF, WebP and JPEG files', () => {
+    const { container } = render(<PlaylistCover cover="abc" name="Brunch" />);
+    const sources = [...container.querySelectorAll('source')].map((s) => [s.getAttribute('srcset'), s.getAttribute('type')]);
+    expect(sources).toEqual([
+      ['/covers/abc.avif', 'image/avif'],
+      ['/covers/abc.webp', 'image/webp'],
+    ]);
+    expect(container.querySelector('img')).toHaveAttribute('src', '/covers/abc.jpg');
+  });
+
+  it('draws an address as it is, at the given size, and falls back to the gradient when it fails', () => {
+    const { container } = render(<PlaylistCover cover="https://img.example/x.jpg" name="Brunch" size={64} />);
+    const image = container.querySelector('img')!;
+    expect(image).toHaveAttribute('src', 'https://img.example/x.jpg');
+    expect(image).toHaveAttribute('alt', 'Brunch');
+    expect(image).toHaveAttribute('loading', 'lazy');
+    fireEvent.error(image);
+    const block = container.querySelector('.playlist-cover--gradient') as HTMLElement;
+    expect(block.style.background).toBe(gradientForName('Brunch'));
+    expect(block.style.width).toBe('64px');
+  });
+
+  it('draws the name gradient without a cover, with the attribution only for the pexels strategy', () => {
+    const { container, rerender } = render(<PlaylistCover name="Soir" coverStrategy="pexels" attribution="Photo : A. B." />);
+    expect(container.querySelector('.playlist-cover--gradient')).toHaveAttribute('aria-hidden', 'true');
+    expect(container.querySelector('.cover-attribution')).toHaveTextContent('Photo : A. B.');
+    rerender(<PlaylistCover name="Soir" attribution="Photo : A. B." />);
+    expect(container.querySelector('.cover-attribution')).toBeNull();
+  });
+});
