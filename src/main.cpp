@@ -1,8 +1,119 @@
-#include "build_config.h"
+// Start-up of the host process, in order: boot-crash guard, host services, (main window), setup step, then the
+// process runs until it is asked to end.
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <span>
 
-int main() {
-  std::printf("%s %s\n", calmeria::build::kProductName, calmeria::build::kAppVersion);
+#include "core/autostart_policy.h"
+#include "core/boot_crash_guard.h"
+#include "core/host_events.h"
+#include "core/host_log_messages.h"
+#include "core/launch.h"
+#include "core/log.h"
+#include "core/settings_store.h"
+#include "platform/autostart_registration.h"
+#include "platform/executable_path.h"
+#include "platform/paths.h"
+
+namespace {
+
+using namespace calmeria;
+
+// What the setup step and, later, the page's commands work with.
+struct Host {
+  platform::Environment env;
+  core::BootGuardVerdict guard;
+  std::shared_ptr<core::Logger> logger;
+  std::unique_ptr<platform::AutostartRegistration> autostart;
+  std::unique_ptr<core::SettingsStore> settings;
+  core::PendingHostEvents pending_events;  // delivered to the page once it listens
+};
+
+sigset_t termination_signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  return signals;
+}
+
+// Before any thread starts: SIGINT and SIGTERM are blocked in every thread and awaited by the main thread;
+// a closed standard output must not kill the process through SIGPIPE.
+void prepare_process_signals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  const sigset_t signals = termination_signals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+}
+
+// Steps 1 and 2: the verdict counts only earlier launches, so it is taken before this launch is recorded.
+core::BootGuardVerdict guard_against_crash_loop(const platform::Environment& env) {
+  return core::guard_launch(core::boot_crashes_path(env), core::epoch_seconds(std::chrono::system_clock::now()));
+}
+
+// Step 3: the host's services, logging first.
+void register_services(Host& host) {
+  const auto log_directory = platform::log_dir(host.env);
+  host.logger = std::make_shared<core::Logger>(core::Logger::Options{
+      .file = log_directory ? std::optional(core::log_file_path(*log_directory)) : std::nullopt,
+  });
+  host.autostart = platform::make_platform_autostart(
+      host.env, platform::current_executable().value_or(std::filesystem::path()));
+}
+
+// The settings store cannot open without the application's data directory; start-up cannot go on without it.
+bool open_settings(Host& host) {
+  const auto data_directory = platform::app_data_dir(host.env);
+  if (!data_directory) return false;
+  host.settings = std::make_unique<core::SettingsStore>(*data_directory / core::kSettingsFileName);
+  return true;
+}
+
+// Runs once the main window exists. False when start-up must end.
+bool run_setup_step(Host& host, std::span<const char* const> arguments) {
+  const bool is_autostart = core::is_autostart_launch(arguments);
+  host.logger->info(core::app_launch_message(is_autostart, host.guard.crash_loop));
+
+  if (!open_settings(host)) {
+    std::fprintf(stderr,
+                 "calmeria: cannot open the settings store: the user's home directory is unknown "
+                 "(HOME is unset and the user database has no home directory)\n");
+    return false;
+  }
+  core::apply_autostart_policy(*host.settings, *host.autostart, host.guard.crash_loop, *host.logger,
+                               host.pending_events);
+
+  // The tray and the main window (shown, or hidden for an at-login launch) come here.
+
+  auto env = host.env;
+  core::start_stable_uptime_clearance([env] { return core::boot_crashes_path(env); }, host.logger);
+  return true;
+}
+
+// Until the event loop runs here, the process waits for SIGINT or SIGTERM, which end it normally.
+void wait_for_termination() {
+  const sigset_t signals = termination_signals();
+  int received = 0;
+  while (sigwait(&signals, &received) != 0) {
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  prepare_process_signals();
+
+  Host host;
+  host.env = platform::Environment::from_process();
+  host.guard = guard_against_crash_loop(host.env);
+  register_services(host);
+
+  // Step 4: the main window is created (hidden) here, then the setup step runs.
+  const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  if (!run_setup_step(host, arguments)) return 1;
+
+  wait_for_termination();
   return 0;
 }

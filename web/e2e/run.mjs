@@ -14,7 +14,11 @@
 //
 // Each test gets a fresh context. A failing test leaves a screenshot of each of its pages under
 // web/test-results/. The runner prints "N passed, N failed" and exits non-zero when anything failed.
-import { mkdirSync, readdirSync, existsSync } from 'node:fs';
+//
+// A page-test file written with `node:test` (it imports 'node:test' and manages its own browser and server,
+// as the audio engine's tests do) runs in its own `node --test` process instead; it counts as one test.
+import { mkdirSync, readdirSync, existsSync, readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -67,13 +71,27 @@ async function loadTests(args) {
         .map((name) => join(E2E_DIR, name));
   const tests = [];
   for (const file of files) {
+    if (usesNodeTestRunner(file)) {
+      tests.push({ name: 'node:test file', file: basename(file), run: () => runNodeTestFile(file), standalone: true });
+      continue;
+    }
     const module = await import(pathToFileURL(file).href);
     for (const test of module.tests ?? []) tests.push({ ...test, file: basename(file) });
   }
   return tests;
 }
 
+function usesNodeTestRunner(file) {
+  return /from ['"]node:test['"]/.test(readFileSync(file, 'utf8'));
+}
+
+async function runNodeTestFile(file) {
+  const result = spawnSync(process.execPath, ['--test', '--test-reporter=spec', file], { stdio: 'inherit' });
+  expect(result.status === 0, `${basename(file)}: node --test exited with ${result.status}`);
+}
+
 async function runTest(browser, baseUrl, test) {
+  if (test.standalone) return test.run();
   const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1280, height: 800 } });
   const pages = [];
   const problems = [];

@@ -28,6 +28,7 @@ afterEach(() => {
   cleanup();
   // Spies on storage itself must go before the storage is cleared.
   vi.restoreAllMocks();
-  localStorage.clear();
-  sessionStorage.clear();
+  // Files that run in the node environment have no web storage.
+  if (typeof localStorage !== 'undefined') localStorage.clear();
+  if (typeof sessionStorage !== 'undefined') sessionStorage.clear();
 });
