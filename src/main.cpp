@@ -1,5 +1,5 @@
-// Start-up of the host process, in order: boot-crash guard, host services, (main window), setup step, then the
-// process runs until it is asked to end.
+// Start-up of the host process, in order: boot-crash guard, host services, (main window), setup step, then
+// the process runs until it is asked to end.
 
 #include <csignal>
 #include <cstdio>
@@ -50,7 +50,8 @@ void prepare_process_signals() {
 
 // Steps 1 and 2: the verdict counts only earlier launches, so it is taken before this launch is recorded.
 core::BootGuardVerdict guard_against_crash_loop(const platform::Environment& env) {
-  return core::guard_launch(core::boot_crashes_path(env), core::epoch_seconds(std::chrono::system_clock::now()));
+  return core::guard_launch(core::boot_crashes_path(env),
+                            core::epoch_seconds(std::chrono::system_clock::now()));
 }
 
 // Step 3: the host's services, logging first.
