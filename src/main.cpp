@@ -1,6 +1,10 @@
 // Start-up of the host process, in order: boot-crash guard, host services, (main window), setup step, then
 // the process runs until it is asked to end.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -38,6 +42,14 @@ sigset_t termination_signals() {
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
   return signals;
+}
+
+// A closed standard stream would hand its number to the next file opened, and the log's writes to standard
+// output would land in that file.
+void ensure_standard_streams_open() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  }
 }
 
 // Before any thread starts: SIGINT and SIGTERM are blocked in every thread and awaited by the main thread;
@@ -104,6 +116,7 @@ void wait_for_termination() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ensure_standard_streams_open();
   prepare_process_signals();
 
   Host host;

@@ -156,8 +156,8 @@ TEST(ThreadDebouncer, RunsOnceWhenTriggersComeFasterThanTheDelay) {
       ran_at = std::chrono::steady_clock::now().time_since_epoch().count();
     });
     for (int i = 0; i < 10; ++i) {
-      debouncer.trigger();
       const auto now = std::chrono::steady_clock::now();
+      debouncer.trigger();
       if (i > 0) longest_gap = std::max(longest_gap, now - last_trigger);
       last_trigger = now;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
