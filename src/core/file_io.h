@@ -18,4 +18,8 @@ std::optional<std::string> read_file(const std::filesystem::path& path);
 // old file untouched.
 bool write_file_atomically(const std::filesystem::path& path, std::string_view content);
 
+// Removes the temporary files that `write_file_atomically` leaves behind for `path` when the process dies
+// while writing. Only for a file that no other process writes at the same time.
+void remove_stale_temporaries(const std::filesystem::path& path);
+
 }  // namespace calmeria::core

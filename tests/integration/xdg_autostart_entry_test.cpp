@@ -1,6 +1,6 @@
 // The autostart entry written by the host, read and launched by GLib's desktop-entry implementation, the one
-// desktop sessions use: the executable must start with exactly the argument `--autostart`, whatever characters
-// its path holds.
+// desktop sessions use: the executable must start with exactly the argument `--autostart`, whatever
+// characters its path holds.
 
 #include <gio/gdesktopappinfo.h>
 #include <gtest/gtest.h>
@@ -43,7 +43,8 @@ fs::path make_recording_executable(const fs::path& directory) {
 }
 
 std::string wait_for_file(const fs::path& file) {
-  for (int i = 0; i < 400 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  for (int i = 0; i < 400 && !fs::exists(file); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   std::ifstream in(file);
   std::ostringstream text;
   text << in.rdbuf();
@@ -70,8 +71,8 @@ TEST_P(XdgEntryLaunch, StartsTheExecutableWithAutostart) {
   g_object_unref(info);
 }
 
-// A `%` in the path is written `%%` as the desktop-entry format wants, but GLib looks the program up before it
-// expands `%%`, so it rejects such an entry: that case is left to the unit test of the quoting.
+// A `%` in the path is written `%%` as the desktop-entry format wants, but GLib looks the program up before
+// it expands `%%`, so it rejects such an entry: that case is left to the unit test of the quoting.
 INSTANTIATE_TEST_SUITE_P(Paths, XdgEntryLaunch,
                          ::testing::Values("plain", "with spaces", "quote\"and$dollar", "back\\slash", "it's",
                                            "tick`s;and&more", "accent é"));

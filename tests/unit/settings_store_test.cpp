@@ -244,6 +244,11 @@ TEST(SettingsStoreSave, KilledWhileSavingLeavesAValidFile) {
     const int version = saved.at("version").get<int>();
     EXPECT_EQ(saved.at("payload"), std::string(200'000, static_cast<char>('0' + version % 10))) << round;
   }
+  // What the killed saves left behind is cleared when the store next opens.
+  SettingsStore reopened(file, {.auto_save_delay = std::nullopt});
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+      1);
 }
 
 }  // namespace
