@@ -1,5 +1,10 @@
-// Start-up of the host process, in order: boot-crash guard, host services, (main window), setup step, then
-// the process runs until it is asked to end.
+// Start-up of the host process, in this order:
+//   1. resolve the boot-crash record's path;
+//   2. take the crash-loop verdict, then record this launch;
+//   3. register the host's services (log first);
+//   4. create the main window, hidden, and run the setup step: launch log line, settings store and
+//      start-at-login policy, tray, window shown or kept hidden, stable-uptime clearance;
+// then the process runs until it is asked to end.
 
 #include <fcntl.h>
 #include <unistd.h>
