@@ -12,7 +12,7 @@ namespace {
 // Four beats of walking bass from this chord's root towards the next chord's root.
 void walk_bar(PartWriter& out, const Progression& prog, int prog_bar, int bar, int& last, Rng& rng) {
   const auto chords = prog.in_bar(prog_bar);
-  const Chord& next = prog.in_bar(prog_bar + 1).front().chord;
+  const Chord next = prog.in_bar(prog_bar + 1).front().chord;
   for (size_t c = 0; c < chords.size(); ++c) {
     const Chord& chord = chords[c].chord;
     const Chord& following = c + 1 < chords.size() ? chords[c + 1].chord : next;
@@ -54,11 +54,11 @@ Score arrange_jazz_cafe(const TrackSpec& track) {
 
   Part piano{.name = "piano", .instrument = std::make_shared<ElectricPiano>(0.35, 0.25), .gain_db = -1,
              .pan = -0.25, .reverb_send = 0.25, .seed = seed + 1};
-  Part bass{.name = "bass", .instrument = std::make_shared<Bass>(BassKind::kUpright), .gain_db = -7,
+  Part bass{.name = "bass", .instrument = std::make_shared<Bass>(BassKind::kUpright), .gain_db = -9,
             .reverb_send = 0.05, .seed = seed + 2};
   Part drums{.name = "drums", .instrument = std::make_shared<DrumKit>(KitStyle::kBrushes, 0.4), .gain_db = -3,
              .pan = 0.1, .reverb_send = 0.2, .seed = seed + 3};
-  Part vibes{.name = "vibes", .instrument = std::make_shared<Mallet>(MalletKind::kVibraphone), .gain_db = -2,
+  Part vibes{.name = "vibes", .instrument = std::make_shared<Mallet>(MalletKind::kVibraphone), .gain_db = 0,
              .pan = 0.3, .reverb_send = 0.3, .seed = seed + 4};
   PartWriter piano_w(grid, piano, seed + 11, 6, 0.1);
   PartWriter bass_w(grid, bass, seed + 12, 4, 0.08);
@@ -82,7 +82,7 @@ Score arrange_jazz_cafe(const TrackSpec& track) {
       const double level = s.kind == SectionKind::kIntro ? 0.8 : s.kind == SectionKind::kBreak ? 0.75 : 1.0;
       comp_bar(piano_w, prog, pb, bar, comps[rng.below(static_cast<int>(comps.size()))], 62, 4, true, voicing,
                level);
-      if (s.kind != SectionKind::kIntro || pb >= 2) walk_bar(bass_w, prog, pb, bar, walk, rng);
+      if (s.kind != SectionKind::kIntro) walk_bar(bass_w, prog, pb, bar, walk, rng);
       // Brushes: a sweep through each half bar, taps on two and four, the ride's swing figure.
       drum_w.note(bar * 4, 2, drum_pitch(Drum::kBrushSweep), 0.5 * level);
       drum_w.note(bar * 4 + 2, 2, drum_pitch(Drum::kBrushSweep), 0.45 * level);
