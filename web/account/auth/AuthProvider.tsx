@@ -4,10 +4,7 @@
  */
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { CONFIG, type BuildConfig } from '../../core/config';
-import { STORAGE_KEYS } from '../../core/storage/keys';
-import { removeKey } from '../../core/storage/storage';
-import { usePlayerStore } from '../../core/stores/playerStore';
-import { useUIStore } from '../../core/stores/uiStore';
+import { resetStoresOnSignOut } from '../../core/stores/resetOnSignOut';
 import { setAccessTokenReader } from '../accessToken';
 import * as authApi from '../authApi';
 import { nativePlatform } from '../nativeShell';
@@ -66,14 +63,6 @@ export interface AuthProviderProps {
 
 function currentPage(): PageOrigin {
   return typeof window === 'undefined' ? { hostname: '', protocol: '' } : window.location;
-}
-
-/** Clears what the previous user left on this device: the interface and player stores and their copies. */
-function clearLocalSessionState(): void {
-  useUIStore.getState().resetUIStore();
-  usePlayerStore.getState().resetPlayerStore();
-  removeKey(STORAGE_KEYS.ui, '[AuthContext]');
-  removeKey(STORAGE_KEYS.player, '[AuthContext]');
 }
 
 export function AuthProvider({ children, config: overrides, hostedClient, page, fetch: fetchImpl }: AuthProviderProps) {
@@ -191,7 +180,7 @@ export function AuthProvider({ children, config: overrides, hostedClient, page, 
 
   const signOut = useCallback(async () => {
     if (bypassAuth) return;
-    clearLocalSessionState();
+    resetStoresOnSignOut();
     try {
       await (await client()).signOut();
     } catch (error) {
