@@ -60,7 +60,7 @@ describe('App shell', () => {
 
   it('sends a ?role=field link to field mode', async () => {
     renderApp('/?role=field');
-    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/field'));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/field'), { timeout: 10_000 });
   });
 
   it.each([

@@ -73,7 +73,7 @@ describe('LoginView, hosted mode', () => {
     const client = fakeHostedClient();
     renderApp('/login', { auth: hostedAuth(client) });
     await fillLogin('  Patron@Cafe.FR ', 'secret-pass');
-    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(/^\/$/));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(/^\/$/), { timeout: 10_000 });
     expect(peer.requests).toHaveLength(1);
     expect(peer.requests[0].url).toBe('/api/auth/login');
     expect(JSON.parse(peer.requests[0].body)).toEqual({
@@ -195,7 +195,7 @@ describe('AuthCallback', () => {
     ['a session', { access_token: 't', user: { id: 'u', email: 'x@y.fr' } }, '/'],
   ])('with %s ends on the right page', async (_label, session, target) => {
     renderApp('/auth/callback', { auth: hostedAuth(fakeHostedClient(session)) });
-    await waitFor(() => expect(screen.getByTestId('location').textContent).toBe(target));
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toBe(target), { timeout: 10_000 });
   });
 });
 

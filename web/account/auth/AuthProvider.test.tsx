@@ -1,0 +1,82 @@
+import { act, render, renderHook, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { getAccessToken } from '../accessToken';
+import { useUIStore } from '../../core/stores/uiStore';
+import { renderApp } from '../../ui/shell/testing';
+import { AuthProvider, useAuth } from './AuthProvider';
+import type { AuthSession, HostedAuthClient } from './hostedClient';
+
+vi.setConfig({ testTimeout: 20_000 });
+
+const local = { hostname: 'localhost', protocol: 'http:' };
+
+function hostedClient(session: AuthSession | null): HostedAuthClient & { signOut: ReturnType<typeof vi.fn> } {
+  return {
+    getSession: async () => session,
+    onSessionChange: () => () => {},
+    setSession: async () => ({}),
+    updatePassword: async () => ({}),
+    signOut: vi.fn(async () => {}),
+    signInWithGoogle: async () => ({}),
+  };
+}
+
+describe('AuthProvider', () => {
+  it('throws a named error outside its provider', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    expect(() => renderHook(() => useAuth())).toThrow('useAuth must be inside AuthProvider');
+  });
+
+  it('in bypass is the guest at once, and service calls carry the guest token', async () => {
+    const { result } = renderHook(() => useAuth(), {
+      wrapper: ({ children }) => <AuthProvider page={local}>{children}</AuthProvider>,
+    });
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    expect(result.current).toMatchObject({ bypassAuth: true, isGuest: true, isAuthenticated: true });
+    expect(result.current.user).toMatchObject({ id: 'guest-mode', isGuest: true, email: 'invite@calmeria.local' });
+    expect(getAccessToken()).toBe('calmeria-guest-token');
+    await expect(result.current.signInWithPassword('a@b.fr', 'x', 't')).resolves.toEqual({ ok: true });
+    await expect(result.current.checkEmail('a@b.fr', 't')).resolves.toEqual({ status: 'has_password' });
+  });
+
+  it('in hosted mode signs out: clears the stores, signs out in the client, and sends the next render to /login', async () => {
+    const client = hostedClient({ access_token: 'tok-1', user: { id: 'u1', email: 'patron@cafe.fr' } });
+    useUIStore.getState().setCurrentPlaylist({ id: 'pl-1', name: 'Matin' });
+    renderApp('/', {
+      auth: { config: { authServiceUrl: 'http://auth.test', authPublicKey: 'k' }, hostedClient: client, page: local },
+    });
+    expect(await screen.findByText('patron@cafe.fr')).toBeInTheDocument();
+    expect(getAccessToken()).toBe('tok-1');
+    await userEvent.setup().click(screen.getByRole('button', { name: 'Se déconnecter de votre compte' }));
+    // The sign-in page's module loads on the way there.
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/login'), { timeout: 10_000 });
+    expect(client.signOut).toHaveBeenCalledTimes(1);
+    expect(useUIStore.getState().currentPlaylist).toBeNull();
+    expect(localStorage.getItem('calmeria:ui')).toBeNull();
+    expect(getAccessToken()).toBeNull();
+  });
+
+  it('shows "Chargement..." until the first session answer, then the sign-in page without a session', async () => {
+    let answer: (session: AuthSession | null) => void = () => {};
+    const client = { ...hostedClient(null), getSession: () => new Promise<AuthSession | null>((resolve) => (answer = resolve)) };
+    renderApp('/', { auth: { config: { authServiceUrl: 'http://auth.test', authPublicKey: 'k' }, hostedClient: client, page: local } });
+    expect(await screen.findByText('Chargement...')).toBeInTheDocument();
+    await act(async () => answer(null));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/login'), { timeout: 10_000 });
+    expect(await screen.findByRole('heading', { name: 'Bienvenue.' })).toBeInTheDocument();
+  });
+
+  it('ignores a session answer that arrives after the provider went away', async () => {
+    let answer: (session: AuthSession | null) => void = () => {};
+    const client = { ...hostedClient(null), getSession: () => new Promise<AuthSession | null>((resolve) => (answer = resolve)) };
+    const error = vi.spyOn(console, 'error');
+    const { unmount } = render(
+      <AuthProvider config={{ authServiceUrl: 'http://auth.test', authPublicKey: 'k' }} hostedClient={client} page={local} />,
+    );
+    await act(async () => {});
+    unmount();
+    await act(async () => answer({ access_token: 'late', user: { id: 'u' } }));
+    expect(getAccessToken()).toBeNull();
+    expect(error).not.toHaveBeenCalled();
+  });
+});
