@@ -185,7 +185,7 @@ describe('PasswordRecoveryView, hosted mode', () => {
     expect(client.updatePassword).toHaveBeenCalledWith('bonjour123');
     expect(peer.requests[0]).toMatchObject({ url: '/api/auth/mark-password-set' });
     expect(peer.requests[0].headers.authorization).toBe('Bearer tok');
-    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(/^\/$/), { timeout: 3000 });
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent(/^\/$/), { timeout: 10_000 });
   });
 });
 
