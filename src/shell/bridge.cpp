@@ -152,6 +152,9 @@ void Bridge::on_page_message(std::string_view label, std::string_view page_uri, 
 void Bridge::settle(const Call& call, const Outcome& outcome) {
   evaluate_(call.label, std::string(kHostObject) + ".settle(" + std::to_string(call.id) + ", " +
                             (outcome.ok ? "true" : "false") + ", " + script_literal(outcome.value) + ")");
+  std::vector<std::string> follow_ups = std::move(after_reply_);
+  after_reply_.clear();
+  for (const std::string& script : follow_ups) evaluate_(call.label, script);
 }
 
 Outcome Bridge::listen(const Json& args) {
@@ -169,8 +172,8 @@ Outcome Bridge::listen(const Json& args) {
     const std::vector<Json> payloads = std::move(held->second);
     held_events_.erase(held);
     for (const Json& payload : payloads) {
-      evaluate_(label, std::string(kHostObject) + ".emit(" + script_literal(event) + ", " + script_literal(payload) +
-                           ")");
+      after_reply_.push_back(std::string(kHostObject) + ".emit(" + script_literal(event) + ", " +
+                             script_literal(payload) + ")");
     }
   }
   return Outcome::success();

@@ -39,9 +39,9 @@ using SyncCallHandler = std::function<Outcome(const Json& args)>;
 
 struct BridgeOptions {
   // The origins (scheme://host[:port]) whose pages may call the host.
-  std::vector<std::string> trusted_origins;
+  std::vector<std::string> trusted_origins{};
   // The secret the page script sends with every call, unique to this run of the host.
-  std::string session_token;
+  std::string session_token{};
   std::span<const PagePermission> permissions = page_permissions();
   // Flood guard: a page may make `burst` calls at once, refilled at `calls_per_second`.
   double burst = 500;
@@ -108,6 +108,8 @@ class Bridge {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   // The window whose call is being dispatched (event.listen needs to know whose page listens).
   std::string caller_label_;
+  // Scripts to evaluate right after the current call's reply (events kept for a new listener).
+  std::vector<std::string> after_reply_;
 };
 
 // The origin (`scheme://host[:port]`, lower-case scheme and host) of an absolute URI, or empty.

@@ -37,9 +37,9 @@ void install_tray(Shell& shell);
 void apply_window_decision(Shell& shell, bool is_autostart);
 
 struct HostCommands {
-  std::string app_version;
-  std::function<bool()> is_safe_mode;
-  std::function<void()> clear_boot_crashes;
+  std::string app_version{};
+  std::function<bool()> is_safe_mode{};
+  std::function<void()> clear_boot_crashes{};
 };
 
 // Registers `quit_app`, `is_safe_mode`, `get_app_version` and `clear_boot_crashes`.

@@ -62,8 +62,8 @@ class Shell {
 };
 
 struct ShellConfig {
-  std::string app_id;                // reverse-domain identifier
-  std::filesystem::path data_dir;    // the application's data directory; web data lives below it
+  std::string app_id{};              // reverse-domain identifier
+  std::filesystem::path data_dir{};  // the application's data directory; web data lives below it
   std::vector<WindowConfig> windows{WindowConfig{}};
   bool automation = false;           // honoured only by a build with automation compiled in
 };
