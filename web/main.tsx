@@ -1,6 +1,12 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './ui/App';
+import { startUIStoreSync } from './core/stores/uiStore';
+import { connectUsageRecorder } from './account/usageRecording';
+
+// Windows of the application share the interface state over the "calmeria:ui" channel for the page's life.
+startUIStoreSync();
+connectUsageRecorder();
 
 const root = document.getElementById('root');
 if (!root) throw new Error('Élément racine introuvable');

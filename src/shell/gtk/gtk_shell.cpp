@@ -1,6 +1,7 @@
 // The window shell on GTK 3, WebKitGTK 4.1 and Ayatana AppIndicator. Every call into those
 // libraries lives in this directory.
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 #include <libsoup/soup.h>
@@ -88,10 +89,17 @@ class GtkShell final : public Shell {
   }
 
   void create_context() {
-    const std::filesystem::path web_data = config_.data_dir / "webview";
-    const std::string cache = (std::filesystem::path(g_get_user_cache_dir()) / config_.app_id / "webview").string();
-    WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
-        "base-data-directory", web_data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    // Local storage must survive restarts: the page's data lives under the application's data
+    // directory. Without one (no home directory) nothing can persist and start-up fails later.
+    WebKitWebsiteDataManager* data_manager = nullptr;
+    if (config_.data_dir.empty()) {
+      data_manager = webkit_website_data_manager_new_ephemeral();
+    } else {
+      const std::filesystem::path web_data = config_.data_dir / "webview";
+      const std::string cache = (std::filesystem::path(g_get_user_cache_dir()) / config_.app_id / "webview").string();
+      data_manager = webkit_website_data_manager_new("base-data-directory", web_data.c_str(), "base-cache-directory",
+                                                     cache.c_str(), nullptr);
+    }
     context_ = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
 
@@ -372,6 +380,14 @@ int run(const ShellConfig& config, const SetupStep& setup) {
       .accessory_mode = [&shell] { return shell.accessory_mode(); },
   });
 #endif
+
+  // SIGINT and SIGTERM end the application normally, like the tray's "Quitter".
+  const auto quit_on_signal = +[](gpointer data) -> gboolean {
+    static_cast<GtkShell*>(data)->exit(0);
+    return G_SOURCE_REMOVE;
+  };
+  g_unix_signal_add(SIGINT, quit_on_signal, &shell);
+  g_unix_signal_add(SIGTERM, quit_on_signal, &shell);
 
   gtk_main();
   return shell.exit_code();

@@ -1,0 +1,27 @@
+// Download of the shop's broadcast certificate (a PDF).
+
+import { bearerHeader } from './accessToken';
+import { CONFIG } from '../core/config';
+
+export const CERTIFICATE_TEXTS = {
+  notFound: 'Certificat introuvable. Régénérez-le depuis votre profil.',
+  failed: 'Erreur lors du téléchargement. Réessayez.',
+} as const;
+
+export type CertificateDownload = { ok: true; file: Blob } | { error: string };
+
+export async function downloadCertificate(
+  options: { origin?: string; token?: string | null; fetch?: typeof fetch } = {},
+): Promise<CertificateDownload> {
+  const doFetch = options.fetch ?? fetch;
+  try {
+    const response = await doFetch(`${options.origin ?? CONFIG.apiOrigin}/api/certificate/download`, {
+      method: 'GET',
+      headers: bearerHeader(options.token),
+    });
+    if (!response.ok) return { error: CERTIFICATE_TEXTS.notFound };
+    return { ok: true, file: await response.blob() };
+  } catch {
+    return { error: CERTIFICATE_TEXTS.failed };
+  }
+}

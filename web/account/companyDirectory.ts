@@ -1,0 +1,107 @@
+// Look-up of active French businesses in the public company-directory search service.
+
+import { CONFIG } from '../core/config';
+
+export interface CompanyCandidate {
+  name: string;
+  siret: string;
+  address: string;
+  naf: string;
+  siren: string;
+}
+
+export interface CompanySearch {
+  /** Search text; left out when empty. */
+  query?: string;
+  /** Position of the user, when known. */
+  position?: { latitude: number; longitude: number } | null;
+  /** Search radius in metres around the position. */
+  radiusMeters?: number;
+}
+
+export interface CompanyDirectoryOptions {
+  origin?: string;
+  fetch?: typeof fetch;
+  timeoutMs?: number;
+}
+
+export const COMPANY_SEARCH_TIMEOUT_MS = 6_000;
+const DEFAULT_RADIUS_METERS = 100;
+
+type Siege = Partial<
+  Record<
+    | 'siret'
+    | 'numero_voie'
+    | 'type_voie'
+    | 'libelle_voie'
+    | 'code_postal'
+    | 'libelle_commune'
+    | 'activite_principale',
+    string | number | null
+  >
+>;
+
+interface DirectoryItem {
+  siren?: string;
+  nom_complet?: string | null;
+  nom_raison_sociale?: string | null;
+  siege?: Siege | null;
+}
+
+/** The request address, its parameters in the service's documented order. */
+export function companySearchUrl(search: CompanySearch, origin = CONFIG.companyDirectoryOrigin): string {
+  const params = new URLSearchParams();
+  const text = search.query?.trim();
+  if (text) params.append('q', text);
+  if (search.position) {
+    params.append('lat', String(search.position.latitude));
+    params.append('long', String(search.position.longitude));
+    params.append('radius', String(Math.ceil((search.radiusMeters ?? DEFAULT_RADIUS_METERS) / 1000)));
+  }
+  params.append('per_page', '10');
+  params.append('etat_administratif', 'A');
+  return `${origin}/search?${params.toString()}`;
+}
+
+function text(value: unknown): string {
+  return value === null || value === undefined ? '' : String(value);
+}
+
+export function toCandidate(item: DirectoryItem): CompanyCandidate {
+  const siege = item.siege ?? {};
+  const address = [siege.numero_voie, siege.type_voie, siege.libelle_voie, siege.code_postal, siege.libelle_commune]
+    .map(text)
+    .filter((part) => part !== '')
+    .join(' ');
+  return {
+    name: item.nom_complet || item.nom_raison_sociale || '',
+    siret: text(siege.siret),
+    address,
+    naf: text(siege.activite_principale),
+    siren: text(item.siren),
+  };
+}
+
+/** Rejects on a failure status ("API recherche-entreprises: {status}") or after the time-out. */
+export async function searchCompanies(
+  search: CompanySearch,
+  options: CompanyDirectoryOptions = {},
+): Promise<CompanyCandidate[]> {
+  const doFetch = options.fetch ?? fetch;
+  const controller = new AbortController();
+  const timer = setTimeout(
+    () => controller.abort(new Error('API recherche-entreprises: délai dépassé')),
+    options.timeoutMs ?? COMPANY_SEARCH_TIMEOUT_MS,
+  );
+  try {
+    const response = await doFetch(companySearchUrl(search, options.origin), {
+      headers: { Accept: 'application/json' },
+      signal: controller.signal,
+    });
+    if (!response.ok) throw new Error(`API recherche-entreprises: ${response.status}`);
+    const body = (await response.json()) as { results?: DirectoryItem[] };
+    return (body.results ?? []).map(toCandidate);
+  } finally {
+    clearTimeout(timer);
+  }
+}

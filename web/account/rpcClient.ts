@@ -1,0 +1,100 @@
+// The batched RPC client of the hosted service: tRPC's batch link over HTTP with the superjson
+// envelope, typed against our own contract, with the session's bearer token read per request.
+
+import { createTRPCUntypedClient, httpBatchLink, TRPCClientError, type TRPCLink } from '@trpc/client';
+import type { AnyRouter } from '@trpc/server';
+import { observable, type Unsubscribable } from '@trpc/server/observable';
+import superjson from 'superjson';
+import { getAccessToken } from './accessToken';
+import type { MutationPath, ProcedureInput, ProcedureOutput, QueryPath } from './rpcContract';
+import { CONFIG } from '../core/config';
+
+/** The failure every call rejects with: `message`, the error object (`shape`) and its `data`. */
+export type RpcError = TRPCClientError<AnyRouter>;
+
+export function isRpcError(error: unknown): error is RpcError {
+  return error instanceof TRPCClientError;
+}
+
+interface CallOptions {
+  signal?: AbortSignal;
+}
+
+/** Optional-argument form for procedures declared without input. */
+type InputArgs<I> = [I] extends [void] ? [input?: undefined, options?: CallOptions] : [input: I, options?: CallOptions];
+
+export interface RpcClient {
+  query<P extends QueryPath>(path: P, ...args: InputArgs<ProcedureInput<P>>): Promise<ProcedureOutput<P>>;
+  mutate<P extends MutationPath>(path: P, ...args: InputArgs<ProcedureInput<P>>): Promise<ProcedureOutput<P>>;
+}
+
+export interface RpcClientOptions {
+  /** Origin of the service; the endpoint is `{origin}/api/trpc`. */
+  origin?: string;
+  /** Read before every request; the default reads the current session. */
+  getToken?: () => string | null;
+  fetch?: typeof fetch;
+}
+
+export function rpcEndpoint(origin: string): string {
+  return `${origin}/api/trpc`;
+}
+
+/**
+ * Holds the calls of one turn of the event loop until a zero-delay timer fires, fails those
+ * whose signal fired meanwhile with "Aborted", and hands the rest, in order and in one go, to
+ * the batch link (which therefore still puts them in one request per kind).
+ */
+function abortBeforeDispatchLink(): TRPCLink<AnyRouter> {
+  return () => {
+    let waiting: Array<() => void> | null = null;
+    return ({ op, next }) =>
+      observable((observer) => {
+        let forwarded: Unsubscribable | null = null;
+        let cancelled = false;
+        const dispatch = () => {
+          if (cancelled) return;
+          if (op.signal?.aborted) {
+            observer.error(TRPCClientError.from(new Error('Aborted')));
+            return;
+          }
+          forwarded = next(op).subscribe(observer);
+        };
+        if (!waiting) {
+          const turn: Array<() => void> = [];
+          waiting = turn;
+          setTimeout(() => {
+            waiting = null;
+            for (const send of turn) send();
+          });
+        }
+        waiting.push(dispatch);
+        return () => {
+          cancelled = true;
+          forwarded?.unsubscribe();
+        };
+      });
+  };
+}
+
+export function createRpcClient(options: RpcClientOptions = {}): RpcClient {
+  const getToken = options.getToken ?? getAccessToken;
+  const untyped = createTRPCUntypedClient<AnyRouter>({
+    links: [
+      abortBeforeDispatchLink(),
+      httpBatchLink({
+        url: rpcEndpoint(options.origin ?? CONFIG.apiOrigin),
+        transformer: superjson,
+        fetch: options.fetch,
+        headers() {
+          const token = getToken();
+          return token ? { Authorization: `Bearer ${token}` } : {};
+        },
+      }),
+    ],
+  });
+  return {
+    query: (path, ...[input, callOptions]) => untyped.query(path, input, callOptions) as never,
+    mutate: (path, ...[input, callOptions]) => untyped.mutation(path, input, callOptions) as never,
+  };
+}
