@@ -150,7 +150,8 @@ TEST_F(ShellIntegration, AReloadOnADeepRouteYieldsThePage) {
   ASSERT_TRUE(host->eval("setTimeout(() => location.reload(), 50); return true").ok);
   ASSERT_TRUE(host->wait_for_load(kOrigin + "/playlist/morning-coffee"));
   const auto page = host->eval(
-      "await new Promise((r) => setTimeout(r, 300));"
+      "for (let i = 0; i < 100 && !document.getElementById('root').childElementCount; i++)"
+      "  await new Promise((r) => setTimeout(r, 50));"
       "return {path: location.pathname, title: document.title,"
       " mounted: document.getElementById('root').childElementCount > 0}");
   ASSERT_TRUE(page.ok) << page.value;
