@@ -19,6 +19,7 @@
 #include "core/settings_store.h"
 #include "platform/autostart_registration.h"
 #include "platform/executable_path.h"
+#include "platform/os_info.h"
 #include "platform/paths.h"
 #include "shell/host_ui.h"
 #include "shell/shell.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   const shell::ShellConfig config{
       .app_id = build::kBundleId,
       .data_dir = platform::app_data_dir(host.env).value_or(std::filesystem::path()),
+      .page_scripts = {platform::os_info_page_script(platform::current_os_info())},
       .automation = shell::automation_requested(argument_views),
   };
   // Step 4: the main window is created hidden, the setup step runs, then the event loop until the application

@@ -65,6 +65,9 @@ struct ShellConfig {
   std::string app_id{};              // reverse-domain identifier
   std::filesystem::path data_dir{};  // the application's data directory; web data lives below it
   std::vector<WindowConfig> windows{WindowConfig{}};
+  // Further scripts run at document start in the application's page, after the bridge (for
+  // example the operating-system facts the page reads without a call).
+  std::vector<std::string> page_scripts{};
   bool automation = false;           // honoured only by a build with automation compiled in
 };
 
