@@ -50,6 +50,17 @@ std::string sha256_hex(const std::string& bytes) {
   return hex;
 }
 
+// A close request travels through the window system: wait until the window's state settles.
+Json state_when_visible_is(ProbeProcess& host, bool visible) {
+  Json state;
+  for (int i = 0; i < 100; ++i) {
+    state = host.command("state").value;
+    if (state["visible"] == visible) break;
+    usleep(20'000);
+  }
+  return state;
+}
+
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -203,7 +214,7 @@ TEST_F(ShellIntegration, TrayAndCloseKeepTheSamePage) {
                   .ok);
 
   ASSERT_TRUE(host->command("close").ok);
-  EXPECT_EQ(host->command("state").value["visible"], false) << "closing hides";
+  EXPECT_EQ(state_when_visible_is(*host, false)["visible"], false) << "closing hides";
 
   ASSERT_TRUE(host->command("tray", "play_pause").ok);
   const auto count = host->eval(
