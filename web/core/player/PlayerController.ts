@@ -489,6 +489,8 @@ export class PlayerController {
     const position = finite(deck.currentTime);
     const duration = Number.isFinite(deck.duration) && deck.duration > 0 ? deck.duration : 1;
     const { currentTrack } = this.state;
+    // Until the restored position is applied, the stored one must not be overwritten by the load's 0.
+    if (!this.positionApplied && currentTrack && this.lastSeenTrackId === currentTrack.id) return;
     if (currentTrack && deckHoldsFile(deck, currentTrack.file)) {
       this.heard = { trackId: currentTrack.id, position, duration: finite(deck.duration) };
     }
@@ -586,12 +588,13 @@ export class PlayerController {
   }
 
   private loadOnDeck(deck: HTMLMediaElement, track: Track): void {
+    // The deck's own load reports position 0 before its metadata: keep the stored one from now.
+    const stored = this.state.currentTime;
     const onMetadata = () => {
       deck.removeEventListener('loadedmetadata', onMetadata);
       // Another track took the deck meanwhile: that one's own load decides.
       if (this.lastSeenTrackId !== track.id || deck !== this.activeDeck) return;
       if (!this.positionApplied) {
-        const stored = this.state.currentTime;
         if (stored > 0 && stored < deck.duration) deck.currentTime = stored;
         this.positionApplied = true;
       }
