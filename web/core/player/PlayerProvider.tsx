@@ -16,7 +16,8 @@ import { getLikedTracks, subscribeLikedTracks, toggleLike } from './likedTracks'
 import { browserMediaControls } from './mediaSession';
 import type { PlayMode, RepeatMode } from './modes';
 import { PlayerController, type NextReason, type PlayerControllerDeps, type PlayerService } from './PlayerController';
-import { usePlayerStore, type PlayerFields, type Updater } from './playerStore';
+import { useStore } from 'zustand';
+import { playerStore, type PlayerFields, type Updater } from './playerStore';
 
 export interface PlayerStateValue extends PlayerFields {
   queue: readonly Track[];
@@ -98,7 +99,7 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
   const [controller] = useState(
     () =>
       new PlayerController({
-        store: usePlayerStore,
+        store: playerStore,
         catalogue: TRACKS,
         history: { get: getHistory, log: logPlayed },
         service: serviceFromRpc(rpc),
@@ -114,14 +115,14 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
   useEffect(() => controller.listenToTray(window), [controller]);
   useEffect(() => controller.installMediaHandlers(), [controller]);
 
-  const store = usePlayerStore();
+  const store = useStore(playerStore);
   const snapshot = useSyncExternalStore(controller.subscribe, controller.getSnapshot, controller.getSnapshot);
   const history = useSyncExternalStore(subscribeHistory, getHistory, getHistory);
   const liked = useSyncExternalStore(subscribeLikedTracks, getLikedTracks, getLikedTracks);
   const activeAudioElementRef = useRef<HTMLMediaElement | null>(null);
 
   const actions = useMemo<PlayerActionsValue>(() => {
-    const s = usePlayerStore.getState;
+    const s = playerStore.getState;
     return {
       playTrack: (track, list, index) => {
         s().playTrack(track, list, index);

@@ -3,7 +3,7 @@
  * position and volume. The play state and duration are never restored: the player comes back paused.
  * Changes are synchronous, so `setPlaylist` followed by `setCurrentTrackIndex` sees the new playlist.
  */
-import { create } from 'zustand';
+import { createStore } from 'zustand/vanilla';
 import { persist } from 'zustand/middleware';
 import type { Track } from '../tracks';
 import { envelopePersistOptions } from '../storage/envelope';
@@ -96,7 +96,8 @@ export function restorePlayerState<S extends PlayerFields>(merged: S): S {
   };
 }
 
-export const usePlayerStore = create<PlayerStoreState>()(
+/** The store itself (framework-free); views read it through `PlayerProvider`. */
+export const playerStore = createStore<PlayerStoreState>()(
   persist(
     (set) => ({
       ...DEFAULT_PLAYER_FIELDS,
@@ -139,4 +140,4 @@ export const usePlayerStore = create<PlayerStoreState>()(
   ),
 );
 
-export type PlayerStoreApi = typeof usePlayerStore;
+export type PlayerStoreApi = typeof playerStore;
