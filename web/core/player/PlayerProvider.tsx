@@ -15,7 +15,12 @@ import { getHistory, logPlayed, subscribeHistory } from './history';
 import { getLikedTracks, subscribeLikedTracks, toggleLike } from './likedTracks';
 import { browserMediaControls } from './mediaSession';
 import type { PlayMode, RepeatMode } from './modes';
-import { PlayerController, type NextReason, type PlayerControllerDeps, type PlayerService } from './PlayerController';
+import { getAccessToken } from '../../account/accessToken';
+import { getDeviceFingerprint } from '../../account/deviceFingerprint';
+import { usageTracker } from '../../account/usageTracker';
+import { useRpcQuery } from '../../account/useRpc';
+import { makeSessionId, PlayerController, type NextReason, type PlayerControllerDeps, type PlayerService } from './PlayerController';
+import { ShopListening } from './shopListening';
 import { useStore } from 'zustand';
 import { playerStore, type PlayerFields, type Updater } from './playerStore';
 
@@ -73,6 +78,39 @@ function serviceFromRpc(rpc: ReturnType<typeof useRpcClient>): PlayerService {
   };
 }
 
+/** Shop listening records follow the shop known to the service (signed-in accounts only). */
+function useShopListening(listening: ShopListening): void {
+  const [signedIn] = useState(() => getAccessToken() !== null);
+  const { data } = useRpcQuery('salons.mineCurrent', undefined, { enabled: signedIn });
+  const salonId = data?.salonId ?? null;
+  const businessProfileId = data?.businessProfileId ?? null;
+  useEffect(() => {
+    if (!salonId) {
+      listening.setShop(null);
+      return;
+    }
+    let current = true;
+    getDeviceFingerprint()
+      .catch(() => null)
+      .then((deviceFingerprint) => {
+        if (current) listening.setShop({ salonId, businessProfileId, deviceFingerprint });
+      });
+    return () => {
+      current = false;
+    };
+  }, [listening, salonId, businessProfileId]);
+  useEffect(() => {
+    listening.playlistChanged(playerStore.getState().playlist);
+    const stop = playerStore.subscribe((state, previous) => {
+      if (state.playlist !== previous.playlist) listening.playlistChanged(state.playlist);
+    });
+    return () => {
+      stop();
+      listening.endSession();
+    };
+  }, [listening]);
+}
+
 export interface PlayerProviderProps {
   children?: ReactNode;
   /** Replaces any of the controller's ports (tests, other shells). */
@@ -96,9 +134,13 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
   const { settings } = useSettingsContext();
   const rpc = useRpcClient();
   const depsRef = useRef(controllerDeps);
+  const [sessionId] = useState(() => makeSessionId());
+  const [listening] = useState(() => new ShopListening(usageTracker, sessionId));
   const [controller] = useState(
     () =>
       new PlayerController({
+        sessionId,
+        listening,
         store: playerStore,
         catalogue: TRACKS,
         history: { get: getHistory, log: logPlayed },
@@ -114,6 +156,7 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
   useEffect(() => () => controller.destroy(), [controller]);
   useEffect(() => controller.listenToTray(window), [controller]);
   useEffect(() => controller.installMediaHandlers(), [controller]);
+  useShopListening(listening);
 
   const store = useStore(playerStore);
   const snapshot = useSyncExternalStore(controller.subscribe, controller.getSnapshot, controller.getSnapshot);
