@@ -1,0 +1,73 @@
+#include "core/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace calmeria::core {
+namespace {
+
+std::string describe(const std::string& what, const std::filesystem::path& path, int error) {
+  return what + " " + path.string() + ": " + std::strerror(error);
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// A rename is durable only once the directory entry itself reaches the disk.
+void sync_directory(const std::filesystem::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::optional<std::string> replace_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                                                 mode_t mode) {
+  const std::filesystem::path dir = path.parent_path();
+  std::string pattern = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return describe("cannot create a temporary file beside", path, errno);
+  const std::filesystem::path temp(name.data());
+
+  auto fail = [&](const std::string& what) {
+    int error = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return describe(what, temp, error);
+  };
+  if (::fchmod(fd, mode) != 0) return fail("cannot set the mode of");
+  if (!write_all(fd, bytes)) return fail("cannot write");
+  if (::fsync(fd) != 0) return fail("cannot flush");
+  if (::close(fd) != 0) {
+    int error = errno;
+    ::unlink(temp.c_str());
+    return describe("cannot close", temp, error);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int error = errno;
+    ::unlink(temp.c_str());
+    return describe("cannot replace", path, error);
+  }
+  sync_directory(dir);
+  return std::nullopt;
+}
+
+}  // namespace calmeria::core

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace calmeria::core {
+
+// Replaces `path` with `bytes` so that a reader (or a crash) sees either the old file or the new one,
+// never a mix: the bytes go to a temporary file beside the target, which is flushed to disk and then
+// renamed over it. Returns an error message, or nothing on success.
+std::optional<std::string> replace_file_atomically(const std::filesystem::path& path, std::string_view bytes,
+                                                 mode_t mode = 0644);
+
+}  // namespace calmeria::core

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// The update service's contract: where to ask, and what its answers mean.
+//
+// Request:  GET {origin}/v1/{target}/{arch}/{current_version}
+// Answers:  204 No Content                   no update;
+//           200 with a JSON object            an update record (see UpdateRecord);
+//           404                               no release for this platform (a failure);
+//           anything else                     a failure.
+// A record whose version is not newer than the running one counts as no update.
+namespace calmeria::core::updates {
+
+enum class OsFamily { kLinux, kMacOs, kWindows };
+enum class CpuArch { kX86_64, kAarch64, kI686, kArmv7 };
+
+struct Platform {
+  OsFamily os;
+  CpuArch arch;
+};
+
+// The platform this executable was built for.
+Platform build_platform();
+
+// "linux", "darwin", "windows".
+std::string_view target_name(OsFamily os);
+// "x86_64", "aarch64", "i686", "armv7".
+std::string_view arch_name(CpuArch arch);
+
+// The request address: the origin (any trailing slash dropped) and /v1/{target}/{arch}/{version}.
+std::string endpoint(std::string_view origin, Platform platform, std::string_view current_version);
+
+struct UpdateRecord {
+  std::string version;    // "0.2.0"
+  std::string date;       // RFC 3339, may be empty
+  std::string notes;      // may be empty
+  std::string url;        // HTTPS address of the new executable
+  std::string signature;  // text of the minisign signature file of that executable
+};
+
+struct NoUpdate {};
+
+// The outcome of a check: no update, an update, or a failure message.
+using CheckOutcome = std::variant<NoUpdate, UpdateRecord, std::string>;
+
+CheckOutcome interpret_answer(long http_status, std::string_view body, std::string_view current_version);
+
+// Compares dotted numeric versions ("1.10.0" > "1.9.3"); a pre-release suffix ("-beta.1") sorts before
+// the release. Returns nothing when either side is not a version.
+std::optional<int> compare_versions(std::string_view a, std::string_view b);
+
+}  // namespace calmeria::core::updates

@@ -1,0 +1,38 @@
+/** The two primitives every other bridge operation is built on: invoke a host call, listen to a host event. */
+import type { HostApi, HostEvent } from './hostGlobals';
+
+/** The host's programming interface, or a failure when the page runs in an ordinary browser. */
+function hostApi(): HostApi {
+  const api = typeof window === 'undefined' ? undefined : window.__CALMERIA_BRIDGE__;
+  if (!api) throw new Error("L'application de bureau n'est pas disponible");
+  return api;
+}
+
+/** Invokes a host command or service operation; resolves to its result. */
+export async function hostInvoke<T = unknown>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  return hostApi().invoke<T>(command, args);
+}
+
+export interface ListenOptions {
+  /** Only events emitted from this window; from any source when absent. */
+  windowLabel?: string;
+}
+
+/** An operation that ends a subscription: the local handler is dropped and the host forgets it. */
+export type Unlisten = () => Promise<void>;
+
+/** Subscribes `handler` to a host event; resolves once the host has registered the subscription. */
+export async function hostListen<T = unknown>(
+  event: string,
+  handler: (event: HostEvent<T>) => void,
+  options: ListenOptions = {},
+): Promise<Unlisten> {
+  const { windowLabel } = options;
+  const filtered =
+    windowLabel === undefined
+      ? handler
+      : (received: HostEvent<T>) => {
+          if (received.windowLabel === windowLabel) handler(received);
+        };
+  return hostApi().listen<T>(event, filtered);
+}
