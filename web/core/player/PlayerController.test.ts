@@ -3,11 +3,11 @@ import type { HistoryEntry } from '../storage/keys';
 import { TRACKS, type Track } from '../tracks';
 import { withPlayed } from './history';
 import { PlayerController, type MediaControls, type PlayerControllerDeps, type PlayerService } from './PlayerController';
-import { DEFAULT_PLAYER_FIELDS, playerStore } from './playerStore';
+import { PLAYER_DEFAULTS, usePlayerStore } from '../stores/playerStore';
 import { FakeEngine, settle } from './testing/fakes';
 
 const [t1, t2, t3, t4] = TRACKS;
-const store = () => playerStore.getState();
+const store = () => usePlayerStore.getState();
 
 interface Setup {
   playlist?: Track[];
@@ -20,8 +20,8 @@ let live: PlayerController[] = [];
 
 function setup({ playlist = [t1, t2, t3], index = 0, random = 0, deps = {} }: Setup = {}) {
   setBlobAddressPolicy(() => false);
-  playerStore.setState({
-    ...DEFAULT_PLAYER_FIELDS,
+  usePlayerStore.setState({
+    ...PLAYER_DEFAULTS,
     playlist,
     currentTrackIndex: index,
     currentTrack: playlist[index] ?? null,
@@ -38,7 +38,7 @@ function setup({ playlist = [t1, t2, t3], index = 0, random = 0, deps = {} }: Se
     getSmartNext: () => Promise.reject(new Error('hors ligne')),
   };
   const controller = new PlayerController({
-    store: playerStore,
+    store: usePlayerStore,
     catalogue: TRACKS,
     history: { get: () => history, log: (trackId, at) => (history = withPlayed(history, trackId, at)) },
     service,
@@ -121,7 +121,7 @@ describe('choosing the next track', () => {
     expect(store().currentTrackIndex).toBe(3);
 
     // Every catalogue track in the playlist: nothing to add, the end changes nothing.
-    playerStore.setState({ playlist: [...TRACKS], currentTrackIndex: TRACKS.length - 1, currentTrack: TRACKS.at(-1)! });
+    usePlayerStore.setState({ playlist: [...TRACKS], currentTrackIndex: TRACKS.length - 1, currentTrack: TRACKS.at(-1)! });
     await settle();
     expect(controller.previewNext()).toBeNull();
     engine.activeDeck.end();
@@ -262,10 +262,10 @@ describe('the end of a crossfade', () => {
 
 describe('the start gate and the restored position', () => {
   it('applies a stored position of 42 s once, after the metadata, and stays paused', async () => {
-    playerStore.setState({ ...DEFAULT_PLAYER_FIELDS, playlist: [t1, t2], currentTrack: t1, currentTime: 42 });
+    usePlayerStore.setState({ ...PLAYER_DEFAULTS, playlist: [t1, t2], currentTrack: t1, currentTime: 42 });
     const usage: string[] = [];
     const controller = new PlayerController({
-      store: playerStore,
+      store: usePlayerStore,
       catalogue: TRACKS,
       history: { get: () => [], log: () => {} },
       recordUsage: (name) => usage.push(name),
@@ -289,9 +289,9 @@ describe('the start gate and the restored position', () => {
   });
 
   it('plays nothing before the gate opens, even when the store says playing at first show', async () => {
-    playerStore.setState({ ...DEFAULT_PLAYER_FIELDS, playlist: [t1], currentTrack: t1, isPlaying: true });
+    usePlayerStore.setState({ ...PLAYER_DEFAULTS, playlist: [t1], currentTrack: t1, isPlaying: true });
     const usage: string[] = [];
-    const controller = new PlayerController({ store: playerStore, catalogue: TRACKS, history: { get: () => [], log: () => {} }, recordUsage: (n) => usage.push(n) });
+    const controller = new PlayerController({ store: usePlayerStore, catalogue: TRACKS, history: { get: () => [], log: () => {} }, recordUsage: (n) => usage.push(n) });
     live.push(controller);
     const engine = new FakeEngine();
     engine.decks.a.paused = false;

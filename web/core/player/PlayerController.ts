@@ -11,7 +11,8 @@ import type { HistoryEntry } from '../storage/keys';
 import type { Track } from '../tracks';
 import { nextPlayMode, nextRepeatMode, type PlayMode, type RepeatMode } from './modes';
 import { chooseNext, previewNext, type NextChoice, type NextTrackContext } from './nextTrack';
-import type { PlayerStoreApi, PlayerStoreState } from './playerStore';
+import type { StoreApi } from 'zustand/vanilla';
+import type { PlayerState as PlayerStoreState } from '../stores/playerStore';
 import { localSmartPick } from './smartPick';
 
 export const TRAY_TOGGLE_EVENT = 'calmeria:tray-toggle-playback';
@@ -87,7 +88,7 @@ export interface MediaControlsMetadata {
 }
 
 export interface PlayerControllerDeps {
-  store: Pick<PlayerStoreApi, 'getState' | 'subscribe'>;
+  store: Pick<StoreApi<PlayerStoreState>, 'getState' | 'setState' | 'subscribe'>;
   catalogue: readonly Track[];
   history: { get(): readonly HistoryEntry[]; log(trackId: number, playedAt: number): void };
   service?: PlayerService | null;
@@ -270,14 +271,14 @@ export class PlayerController {
       case 'queue':
         this.update({ queue: choice.queue });
         store.setPlaylist(choice.playlist);
-        this.state.setCurrentTrackIndex(choice.index);
+        this.setTrackIndex(choice.index);
         break;
       case 'index':
-        store.setCurrentTrackIndex(choice.index);
+        this.setTrackIndex(choice.index);
         break;
       case 'append':
         store.setPlaylist(choice.playlist);
-        this.state.setCurrentTrackIndex(choice.index);
+        this.setTrackIndex(choice.index);
         break;
       case 'none':
         break;
@@ -286,6 +287,12 @@ export class PlayerController {
         break;
     }
   }
+
+  /** Moves to an index; the playlist's entry there, when there is one, becomes the current track. */
+  setTrackIndex = (index: number): void => {
+    const entry = this.state.playlist[index];
+    this.deps.store.setState(entry ? { currentTrackIndex: index, currentTrack: entry } : { currentTrackIndex: index });
+  };
 
   /** A manual skip puts the chosen track on the active deck at once, at full gain. */
   private skipEngineTo(track: Track): void {
@@ -312,7 +319,7 @@ export class PlayerController {
     const { currentTrackIndex, currentTrack } = this.state;
     if (currentTrackIndex <= 0) return;
     if (currentTrack) this.recordPlayback(currentTrack, 'skip', deck ? finite(deck.currentTime) : 0, 'manual_prev');
-    this.state.setCurrentTrackIndex(currentTrackIndex - 1);
+    this.setTrackIndex(currentTrackIndex - 1);
   };
 
   seekRelative = (delta: number): void => {

@@ -6,7 +6,7 @@ import { SettingsProvider } from '../settings/SettingsProvider';
 import { TRACKS } from '../tracks';
 import { reloadHistory } from './history';
 import { reloadLikedTracks } from './likedTracks';
-import { DEFAULT_PLAYER_FIELDS, playerStore } from './playerStore';
+import { PLAYER_DEFAULTS, usePlayerStore } from '../stores/playerStore';
 import { PlayerProvider, usePlayer, usePlayerActions, usePlayerState } from './PlayerProvider';
 
 const calls: [string, unknown][] = [];
@@ -30,7 +30,7 @@ function wrapper({ children }: { children: ReactNode }) {
 
 beforeEach(() => {
   calls.length = 0;
-  playerStore.setState({ ...DEFAULT_PLAYER_FIELDS });
+  usePlayerStore.setState({ ...PLAYER_DEFAULTS });
   reloadHistory();
   reloadLikedTracks();
 });

@@ -3,7 +3,6 @@
  * graph. The decisions themselves live in `PlayerController`; this file only wires React to it.
  */
 import { createContext, useContext, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
-import { toast } from 'sonner';
 import { useRpcClient } from '../../account/RpcProvider';
 import { AudioGraphProvider, useAudioGraph } from '../audio/AudioGraphContext';
 import { useBusinessProfile } from '../business/businessProfile';
@@ -21,8 +20,10 @@ import { usageTracker } from '../../account/usageTracker';
 import { useRpcQuery } from '../../account/useRpc';
 import { makeSessionId, PlayerController, type NextReason, type PlayerControllerDeps, type PlayerService } from './PlayerController';
 import { ShopListening } from './shopListening';
-import { useStore } from 'zustand';
-import { playerStore, type PlayerFields, type Updater } from './playerStore';
+import { usePlayerStore, type PlayerFields } from '../stores/playerStore';
+import { notify } from '../notices/notices';
+
+type Updater<T> = T | ((previous: T) => T);
 
 export interface PlayerStateValue extends PlayerFields {
   queue: readonly Track[];
@@ -100,8 +101,8 @@ function useShopListening(listening: ShopListening): void {
     };
   }, [listening, salonId, businessProfileId]);
   useEffect(() => {
-    listening.playlistChanged(playerStore.getState().playlist);
-    const stop = playerStore.subscribe((state, previous) => {
+    listening.playlistChanged(usePlayerStore.getState().playlist);
+    const stop = usePlayerStore.subscribe((state, previous) => {
       if (state.playlist !== previous.playlist) listening.playlistChanged(state.playlist);
     });
     return () => {
@@ -141,12 +142,12 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
       new PlayerController({
         sessionId,
         listening,
-        store: playerStore,
+        store: usePlayerStore,
         catalogue: TRACKS,
         history: { get: getHistory, log: logPlayed },
         service: serviceFromRpc(rpc),
         recordUsage: recordUsageEvent,
-        showError: (text) => toast.error(text),
+        showError: (text) => notify('error', text),
         reportError: () => {},
         mediaControls: browserMediaControls(),
         businessType: () => useBusinessProfile.getState().businessType,
@@ -158,20 +159,20 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
   useEffect(() => controller.installMediaHandlers(), [controller]);
   useShopListening(listening);
 
-  const store = useStore(playerStore);
+  const store = usePlayerStore();
   const snapshot = useSyncExternalStore(controller.subscribe, controller.getSnapshot, controller.getSnapshot);
   const history = useSyncExternalStore(subscribeHistory, getHistory, getHistory);
   const liked = useSyncExternalStore(subscribeLikedTracks, getLikedTracks, getLikedTracks);
   const activeAudioElementRef = useRef<HTMLMediaElement | null>(null);
 
   const actions = useMemo<PlayerActionsValue>(() => {
-    const s = playerStore.getState;
+    const s = usePlayerStore.getState;
     return {
       playTrack: (track, list, index) => {
         s().playTrack(track, list, index);
         controller.logHistory(track.id);
       },
-      setTrackIndex: (index) => s().setCurrentTrackIndex(index),
+      setTrackIndex: controller.setTrackIndex,
       setPlaylist: (list) => s().setPlaylist(list),
       setIsPlaying: (value) => s().setIsPlaying(value),
       seek: controller.seek,

@@ -5,7 +5,7 @@ import { AudioEngine } from '/core/audio/AudioEngine.ts';
 import { buildAudioGraph } from '/core/audio/audioGraph.ts';
 import * as deckSource from '/core/audio/deckSource.ts';
 import { PlayerController } from '/core/player/PlayerController.ts';
-import { playerStore } from '/core/player/playerStore.ts';
+import { usePlayerStore as playerStore } from '/core/stores/playerStore.ts';
 import { withPlayed } from '/core/player/history.ts';
 
 function toneTrack(id, file) {

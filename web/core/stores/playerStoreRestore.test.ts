@@ -1,14 +1,14 @@
 import { TRACKS } from '../tracks';
 import { STORAGE_KEYS } from '../storage/keys';
-import { DEFAULT_PLAYER_FIELDS, playerStore } from './playerStore';
+import { PLAYER_DEFAULTS, usePlayerStore } from './playerStore';
 
 const [t1, t2, t3] = TRACKS;
 
 async function restoreFrom(raw: string) {
-  playerStore.setState({ ...DEFAULT_PLAYER_FIELDS });
+  usePlayerStore.setState({ ...PLAYER_DEFAULTS });
   localStorage.setItem(STORAGE_KEYS.player, raw);
-  await playerStore.persist.rehydrate();
-  return playerStore.getState();
+  await usePlayerStore.persist.rehydrate();
+  return usePlayerStore.getState();
 }
 
 describe('player store', () => {
@@ -33,7 +33,7 @@ describe('player store', () => {
   });
 
   it('writes only the persisted fields in a version-0 envelope', () => {
-    playerStore.getState().playTrack(t2, [t1, t2], 1);
+    usePlayerStore.getState().playTrack(t2, [t1, t2], 1);
     const stored = JSON.parse(localStorage.getItem(STORAGE_KEYS.player)!);
     expect(stored.version).toBe(0);
     expect(Object.keys(stored.state).sort()).toEqual(['currentTime', 'currentTrack', 'currentTrackIndex', 'playlist', 'volume']);
@@ -46,8 +46,8 @@ describe('player store', () => {
     { list: [t1, t2, t3], index: 1, playlist: [t1.id, t2.id, t3.id], at: 1 },
     { list: [t1, t2, t3], index: 9, playlist: [t1.id, t2.id, t3.id], at: 0 },
   ])('playTrack with list $list.length and index $index', ({ list, index, playlist, at }) => {
-    playerStore.getState().playTrack(t2, list, index);
-    const s = playerStore.getState();
+    usePlayerStore.getState().playTrack(t2, list, index);
+    const s = usePlayerStore.getState();
     expect(s.playlist.map((t) => t.id)).toEqual(playlist);
     expect(s.currentTrackIndex).toBe(at);
     expect(s.currentTrack).toBe(t2);
