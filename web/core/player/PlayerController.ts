@@ -621,6 +621,8 @@ export class PlayerController {
     const idle = engine?.idleElement;
     if (!engine || !idle || this.snapshot.mode !== 'sequential') return;
     if (engine.getSnapshot().crossfading || !this.state.currentTrack) return;
+    // A deck still sounding (a fade that has not released it yet) is not reloaded under the listener.
+    if (!idle.paused) return;
     const next = this.previewNext();
     if (!next || deckHoldsFile(idle, next.file)) return;
     setDeckSource(idle, next.file).catch(() => {});

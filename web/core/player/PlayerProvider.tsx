@@ -119,8 +119,24 @@ export interface PlayerProviderProps {
 }
 
 /** Couples the engine of the shared audio graph to the controller as soon as it exists. */
-function EngineCoupling({ controller, crossfadeDuration }: { controller: PlayerController; crossfadeDuration: number }) {
+function EngineCoupling({
+  controller,
+  crossfadeDuration,
+  activeDeckRef,
+}: {
+  controller: PlayerController;
+  crossfadeDuration: number;
+  activeDeckRef: { current: HTMLMediaElement | null };
+}) {
   const { engine } = useAudioGraph();
+  // `activeAudioElementRef` always names the deck that is heard.
+  useEffect(() => {
+    if (!engine) return;
+    activeDeckRef.current = engine.activeElement;
+    return engine.subscribe(() => {
+      activeDeckRef.current = engine.activeElement;
+    });
+  }, [engine, activeDeckRef]);
   useEffect(() => {
     controller.attachEngine(engine, crossfadeDuration);
     return () => controller.attachEngine(null);
@@ -224,7 +240,11 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
     <PlayerActionsContext.Provider value={actions}>
       <PlayerStateContext.Provider value={state}>
         <AudioGraphProvider crossfadeDuration={settings.crossfadeDuration}>
-          <EngineCoupling controller={controller} crossfadeDuration={settings.crossfadeDuration} />
+          <EngineCoupling
+            controller={controller}
+            crossfadeDuration={settings.crossfadeDuration}
+            activeDeckRef={activeAudioElementRef}
+          />
           {children}
         </AudioGraphProvider>
       </PlayerStateContext.Provider>

@@ -2,6 +2,7 @@
  * The banned tracks (`calmeria:banned`): kept and listed in the library, emptied entry by entry. No
  * action of the application adds a ban and the player's choices do not consult the list.
  */
+import { useSyncExternalStore } from 'react';
 import { STORAGE_KEYS, readKey } from '../storage/keys';
 import { writeJson } from '../storage/storage';
 
@@ -29,4 +30,9 @@ export function unbanTrack(trackId: number): void {
 export function reloadBannedTracks(): void {
   banned = readKey('banned');
   for (const listener of [...listeners]) listener();
+}
+
+/** The banned track ids, as the library lists them. */
+export function useBannedTracks(): readonly number[] {
+  return useSyncExternalStore(subscribeBannedTracks, getBannedTracks, getBannedTracks);
 }
