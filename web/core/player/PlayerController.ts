@@ -146,6 +146,7 @@ export class PlayerController {
   private lastSeenTrackId: number | null | undefined = undefined;
   private positionApplied = false;
   private tracksSeen = 0;
+  private decksShown = false;
   /** Last position of the current track on the active deck, for the playback records. */
   private heard: { trackId: number; position: number; duration: number } | null = null;
   private readonly unsubscribeStore: () => void;
@@ -442,7 +443,8 @@ export class PlayerController {
 
   /**
    * Couples an engine (or none). The first time decks show, both are paused and rewound and the play
-   * state is forced to stopped, so that nothing sounds before someone starts it.
+   * state is forced to stopped, so that nothing sounds before someone starts it. A later engine (the
+   * graph rebuilt) takes over the player as it is.
    */
   attachEngine(engine: PlayerEngine | null, crossfadeDuration?: number): void {
     if (engine === this.engine) return;
@@ -454,16 +456,19 @@ export class PlayerController {
       return;
     }
     if (crossfadeDuration !== undefined) engine.setCrossfadeDuration(crossfadeDuration);
-    for (const deck of [engine.activeElement, engine.idleElement]) {
-      if (!deck) continue;
-      try {
-        deck.pause();
-        deck.currentTime = 0;
-      } catch {
-        // a deck without media cannot be rewound: nothing to do
+    if (!this.decksShown) {
+      this.decksShown = true;
+      for (const deck of [engine.activeElement, engine.idleElement]) {
+        if (!deck) continue;
+        try {
+          deck.pause();
+          deck.currentTime = 0;
+        } catch {
+          // a deck without media cannot be rewound: nothing to do
+        }
       }
+      if (this.state.isPlaying) this.state.setIsPlaying(false);
     }
-    if (this.state.isPlaying) this.state.setIsPlaying(false);
     engine.scheduleCrossfadeToCb(() => this.previewNext()?.file ?? null);
     const offComplete = engine.onCrossfadeComplete(() => this.playNext('end', true));
     let lastActive = engine.activeElement;
