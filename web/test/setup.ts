@@ -2,11 +2,8 @@ import '@testing-library/jest-dom/vitest';
 import { afterEach, vi } from 'vitest';
 import { cleanup } from '@testing-library/react';
 
-// Files that run in the node environment have no window: the browser shims below are for jsdom only.
-const inBrowserEnvironment = typeof window !== 'undefined';
-
 // jsdom has no media queries; components that ask get "no match" (a dark, wide, motion-tolerant screen).
-if (inBrowserEnvironment && typeof window.matchMedia !== 'function') {
+if (typeof window !== 'undefined' && typeof window.matchMedia !== 'function') {
   window.matchMedia = (query: string): MediaQueryList =>
     ({
       matches: false,
@@ -21,7 +18,8 @@ if (inBrowserEnvironment && typeof window.matchMedia !== 'function') {
 }
 
 // jsdom has no pointer capture or scrolling into view; the notice area and menu primitives call them.
-if (inBrowserEnvironment) {
+// (Files that run in the node environment have neither window nor elements.)
+if (typeof Element !== 'undefined') {
   for (const name of ['setPointerCapture', 'releasePointerCapture'] as const) {
     if (typeof Element.prototype[name] !== 'function') Element.prototype[name] = () => {};
   }
