@@ -2,7 +2,7 @@
 
 import { bearerHeader } from './accessToken';
 import { bodyError, requestJson } from './jsonRequest';
-import { serviceSettings } from './serviceSettings';
+import { CONFIG } from '../core/config';
 
 export const AUTH_TEXTS = {
   network: 'Erreur réseau',
@@ -16,7 +16,7 @@ export interface AuthApiOptions {
 }
 
 function authUrl(path: string, options: AuthApiOptions): string {
-  return `${options.origin ?? serviceSettings.apiOrigin}/api/auth/${path}`;
+  return `${options.origin ?? CONFIG.apiOrigin}/api/auth/${path}`;
 }
 
 export type CheckEmailResult = { status: string; [field: string]: unknown } | { error: string; status: null };

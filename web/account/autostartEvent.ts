@@ -1,6 +1,6 @@
 // The desktop event sent when the start-at-login setting was switched in the host.
 
-import { serviceSettings } from './serviceSettings';
+import { CONFIG } from '../core/config';
 
 /** Fire and forget: the answer and any failure are ignored. */
 export async function postAutostartEvent(
@@ -9,7 +9,7 @@ export async function postAutostartEvent(
 ): Promise<void> {
   const doFetch = options.fetch ?? fetch;
   try {
-    await doFetch(`${options.origin ?? serviceSettings.productionApiOrigin}/api/tracking/events`, {
+    await doFetch(`${options.origin ?? CONFIG.productionApiOrigin}/api/tracking/events`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({

@@ -1,7 +1,7 @@
 // Download of the shop's broadcast certificate (a PDF).
 
 import { bearerHeader } from './accessToken';
-import { serviceSettings } from './serviceSettings';
+import { CONFIG } from '../core/config';
 
 export const CERTIFICATE_TEXTS = {
   notFound: 'Certificat introuvable. Régénérez-le depuis votre profil.',
@@ -15,7 +15,7 @@ export async function downloadCertificate(
 ): Promise<CertificateDownload> {
   const doFetch = options.fetch ?? fetch;
   try {
-    const response = await doFetch(`${options.origin ?? serviceSettings.apiOrigin}/api/certificate/download`, {
+    const response = await doFetch(`${options.origin ?? CONFIG.apiOrigin}/api/certificate/download`, {
       method: 'GET',
       headers: bearerHeader(options.token),
     });

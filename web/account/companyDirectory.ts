@@ -1,6 +1,6 @@
 // Look-up of active French businesses in the public company-directory search service.
 
-import { serviceSettings } from './serviceSettings';
+import { CONFIG } from '../core/config';
 
 export interface CompanyCandidate {
   name: string;
@@ -49,7 +49,7 @@ interface DirectoryItem {
 }
 
 /** The request address, its parameters in the service's documented order. */
-export function companySearchUrl(search: CompanySearch, origin = serviceSettings.companyDirectoryOrigin): string {
+export function companySearchUrl(search: CompanySearch, origin = CONFIG.companyDirectoryOrigin): string {
   const params = new URLSearchParams();
   const text = search.query?.trim();
   if (text) params.append('q', text);

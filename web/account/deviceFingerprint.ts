@@ -1,7 +1,8 @@
 // The device fingerprint carried by listening records: computed once per run.
 
+import { readKey, STORAGE_KEYS } from '../core/storage/keys';
+import { writeText } from '../core/storage/storage';
 import { nativeDeviceIdentifier } from './nativeShell';
-import { DEVICE_FINGERPRINT_KEY } from './serviceSettings';
 import { uuidv7 } from './uuidv7';
 
 let fingerprint: Promise<string> | null = null;
@@ -9,16 +10,12 @@ let fingerprint: Promise<string> | null = null;
 async function computeFingerprint(): Promise<string> {
   const native = await nativeDeviceIdentifier();
   if (native) return native;
-  try {
-    const stored = localStorage.getItem(DEVICE_FINGERPRINT_KEY);
-    if (stored) return stored;
-    const created = uuidv7();
-    localStorage.setItem(DEVICE_FINGERPRINT_KEY, created);
-    return created;
-  } catch {
-    // Storage unavailable: a fingerprint for this run only.
-    return uuidv7();
-  }
+  const stored = readKey('deviceFingerprint');
+  if (stored) return stored;
+  // Kept for later runs when storage takes it; otherwise it serves this run only.
+  const created = uuidv7();
+  writeText(STORAGE_KEYS.deviceFingerprint, created, '[usage]');
+  return created;
 }
 
 export function getDeviceFingerprint(): Promise<string> {

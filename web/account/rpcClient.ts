@@ -7,7 +7,7 @@ import { observable, type Unsubscribable } from '@trpc/server/observable';
 import superjson from 'superjson';
 import { getAccessToken } from './accessToken';
 import type { MutationPath, ProcedureInput, ProcedureOutput, QueryPath } from './rpcContract';
-import { serviceSettings } from './serviceSettings';
+import { CONFIG } from '../core/config';
 
 /** The failure every call rejects with: `message`, the error object (`shape`) and its `data`. */
 export type RpcError = TRPCClientError<AnyRouter>;
@@ -83,7 +83,7 @@ export function createRpcClient(options: RpcClientOptions = {}): RpcClient {
     links: [
       abortBeforeDispatchLink(),
       httpBatchLink({
-        url: rpcEndpoint(options.origin ?? serviceSettings.apiOrigin),
+        url: rpcEndpoint(options.origin ?? CONFIG.apiOrigin),
         transformer: superjson,
         fetch: options.fetch,
         headers() {

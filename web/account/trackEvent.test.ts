@@ -1,4 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { recordUsageEvent } from '../core/usage/recorder';
+import { connectUsageRecorder } from './usageRecording';
 import { MAX_PENDING_ANALYTICS_EVENTS, peekPendingAnalytics, takePendingAnalytics, trackEvent } from './trackEvent';
 
 afterEach(() => {
@@ -30,5 +32,15 @@ describe('trackEvent', () => {
     const pending = takePendingAnalytics();
     expect(pending).toHaveLength(MAX_PENDING_ANALYTICS_EVENTS);
     expect(pending[0]).toEqual(['player_seek_relative', { delta: 1 }]);
+  });
+});
+
+describe('connectUsageRecorder', () => {
+  it('queues the events that the playback core records by name', () => {
+    const disconnect = connectUsageRecorder();
+    recordUsageEvent('business_changed', { from: 'cafe', to: 'bar' });
+    disconnect();
+    recordUsageEvent('business_changed', { from: 'bar', to: 'spa' });
+    expect(takePendingAnalytics()).toEqual([['business_changed', { from: 'cafe', to: 'bar' }]]);
   });
 });

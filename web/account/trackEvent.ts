@@ -15,6 +15,11 @@ function developmentFlag(): boolean {
 
 /** Records an analytics event. Never throws. */
 export function trackEvent<N extends AnalyticsEventName>(name: N, ...[properties]: AnalyticsArgs<N>): void {
+  recordAnalyticsEvent(name, properties);
+}
+
+/** The untyped form, for events that arrive by name through the playback core's recorder. */
+export function recordAnalyticsEvent(name: string, properties?: object): void {
   try {
     const props = { ...(properties ?? {}) } as Record<string, unknown>;
     if (developmentFlag()) {

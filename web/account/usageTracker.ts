@@ -1,7 +1,7 @@
 // Shop listening records: queued, posted in batches, and handed over when the page is hidden.
 
 import type { ListeningFields, ListeningRecord, ListeningRecordName } from './usageEvents';
-import { serviceSettings } from './serviceSettings';
+import { CONFIG } from '../core/config';
 import { uuidv7 } from './uuidv7';
 
 export const USAGE_BATCH_SIZE = 20;
@@ -23,7 +23,7 @@ export interface UsageTrackerOptions {
   now?: () => number;
 }
 
-export function usageEndpoint(origin = serviceSettings.applicationOrigin): string {
+export function usageEndpoint(origin = CONFIG.applicationOrigin): string {
   return `${origin}/api/tracking/events`;
 }
 

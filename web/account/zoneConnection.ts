@@ -2,7 +2,8 @@
 // commands, and reconnection with back-off. `useZoneSocket` wraps it for the zone cards.
 
 import { getDeviceFingerprint } from './deviceFingerprint';
-import { serviceSettings, webSocketOrigin } from './serviceSettings';
+import { CONFIG } from '../core/config';
+import { webSocketOrigin } from './serviceUrls';
 import { trackEvent } from './trackEvent';
 import type { AnalyticsArgs, AnalyticsEventName } from './usageEvents';
 import { usageTracker, type UsageTracker } from './usageTracker';
@@ -107,7 +108,7 @@ export class ZoneConnection {
     if (this.socket && (this.socket.readyState === OPEN || this.socket.readyState === CONNECTING)) return;
     this.requestedClose = false;
     this.clearReconnect();
-    const url = zoneSocketUrl(this.options.origin ?? serviceSettings.productionApiOrigin, zoneId, token);
+    const url = zoneSocketUrl(this.options.origin ?? CONFIG.productionApiOrigin, zoneId, token);
     let socket: ZoneSocketLike;
     try {
       socket = this.options.createSocket ? this.options.createSocket(url) : (new WebSocket(url) as ZoneSocketLike);

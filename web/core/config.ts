@@ -20,6 +20,11 @@ function absoluteUrl(value: unknown, fallback: string): string {
   return fallback;
 }
 
+/** An absolute address as above, or empty (paths relative to the page) when the value is not one. */
+function originOrRelative(value: unknown): string {
+  return absoluteUrl(value, '');
+}
+
 const env = import.meta.env;
 
 export interface BuildConfig {
@@ -29,8 +34,26 @@ export interface BuildConfig {
    * Covers that fail to load fall back to the name gradient, so an unreachable host is harmless.
    */
   readonly coverBaseUrl: string;
+  /** Hosted service: the RPC endpoint, the authentication steps and the certificate download. */
+  readonly apiOrigin: string;
+  /**
+   * Production deployment of the hosted service: the support page's chat, the desktop start-at-login
+   * event and (in its `wss` form, same host) the zone live connections.
+   */
+  readonly productionApiOrigin: string;
+  /** Second deployment of the chat endpoint, used by the floating support widget. */
+  readonly supportWidgetOrigin: string;
+  /** Origin of the player itself for usage batches and provenance manifests; empty means relative paths. */
+  readonly applicationOrigin: string;
+  /** The public French company-directory search used by field mode. */
+  readonly companyDirectoryOrigin: string;
 }
 
 export const CONFIG: BuildConfig = Object.freeze({
   coverBaseUrl: absoluteUrl(env.VITE_COVER_BASE_URL, 'https://media.calmeria.fr/covers'),
+  apiOrigin: absoluteUrl(env.VITE_API_ORIGIN, 'http://localhost:8787'),
+  productionApiOrigin: absoluteUrl(env.VITE_PRODUCTION_API_ORIGIN, 'https://api.calmeria.fr'),
+  supportWidgetOrigin: absoluteUrl(env.VITE_SUPPORT_WIDGET_ORIGIN, 'https://support.calmeria.fr'),
+  applicationOrigin: originOrRelative(env.VITE_APPLICATION_ORIGIN),
+  companyDirectoryOrigin: absoluteUrl(env.VITE_COMPANY_DIRECTORY_ORIGIN, 'https://recherche-entreprises.api.gouv.fr'),
 });
