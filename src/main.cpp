@@ -1,6 +1,15 @@
-// Start-up of the host process, in order: boot-crash guard, host services, (main window), setup step, then the
-// process runs until it is asked to end.
+// Start-up of the host process, in this order:
+//   1. resolve the boot-crash record's path;
+//   2. take the crash-loop verdict, then record this launch;
+//   3. register the host's services (log first);
+//   4. create the main window, hidden, and run the setup step: launch log line, settings store and
+//      start-at-login policy, tray, window shown or kept hidden, stable-uptime clearance;
+// then the process runs until it is asked to end.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -40,6 +49,14 @@ sigset_t termination_signals() {
   return signals;
 }
 
+// A closed standard stream would hand its number to the next file opened, and the log's writes to standard
+// output would land in that file.
+void ensure_standard_streams_open() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  }
+}
+
 // Before any thread starts: SIGINT and SIGTERM are blocked in every thread and awaited by the main thread;
 // a closed standard output must not kill the process through SIGPIPE.
 void prepare_process_signals() {
@@ -50,7 +67,8 @@ void prepare_process_signals() {
 
 // Steps 1 and 2: the verdict counts only earlier launches, so it is taken before this launch is recorded.
 core::BootGuardVerdict guard_against_crash_loop(const platform::Environment& env) {
-  return core::guard_launch(core::boot_crashes_path(env), core::epoch_seconds(std::chrono::system_clock::now()));
+  return core::guard_launch(core::boot_crashes_path(env),
+                            core::epoch_seconds(std::chrono::system_clock::now()));
 }
 
 // Step 3: the host's services, logging first.
@@ -103,6 +121,7 @@ void wait_for_termination() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ensure_standard_streams_open();
   prepare_process_signals();
 
   Host host;

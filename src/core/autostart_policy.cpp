@@ -32,8 +32,8 @@ void switch_off_after_crash_loop(SettingsStore& store, platform::AutostartRegist
   events.push(kCrashLoopDetectedEvent);
 }
 
-// The system may lose the registration (a cleaned autostart folder, a migrated account): put it back unless the
-// user said no.
+// The system may lose the registration (a cleaned autostart folder, a migrated account): put it back unless
+// the user said no.
 void repair_lost_registration(const SettingsStore& store, platform::AutostartRegistration& registration,
                               Logger& logger) {
   const AutostartPreference preference = read_autostart_preference(store);
@@ -45,8 +45,8 @@ void repair_lost_registration(const SettingsStore& store, platform::AutostartReg
 
 }  // namespace
 
-void apply_autostart_policy(SettingsStore& store, platform::AutostartRegistration& registration, bool crash_loop,
-                            Logger& logger, PendingHostEvents& events) {
+void apply_autostart_policy(SettingsStore& store, platform::AutostartRegistration& registration,
+                            bool crash_loop, Logger& logger, PendingHostEvents& events) {
   if (!store.has(std::string(kFirstRunDoneKey))) {
     apply_first_run_default(store, registration, crash_loop, logger, events);
   }

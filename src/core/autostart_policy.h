@@ -21,7 +21,7 @@ enum class AutostartPreference { kUnset, kOn, kOff };
 AutostartPreference read_autostart_preference(const SettingsStore& store);
 
 // Registration failures are swallowed; failed saves are ignored (the value stays in the open store).
-void apply_autostart_policy(SettingsStore& store, platform::AutostartRegistration& registration, bool crash_loop,
-                            Logger& logger, PendingHostEvents& events);
+void apply_autostart_policy(SettingsStore& store, platform::AutostartRegistration& registration,
+                            bool crash_loop, Logger& logger, PendingHostEvents& events);
 
 }  // namespace calmeria::core

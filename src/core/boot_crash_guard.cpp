@@ -99,11 +99,13 @@ BootGuardVerdict guard_launch(const std::optional<fs::path>& record, std::uint64
 }
 
 void start_stable_uptime_clearance(std::function<std::optional<fs::path>()> resolve_record,
-                                   std::shared_ptr<Logger> logger, std::chrono::steady_clock::duration uptime) {
+                                   std::shared_ptr<Logger> logger,
+                                   std::chrono::steady_clock::duration uptime) {
   std::thread([resolve_record = std::move(resolve_record), logger = std::move(logger), uptime] {
     // Sleep until a deadline rather than for a duration, so that an interrupted sleep resumes for the rest.
     const auto deadline = std::chrono::steady_clock::now() + uptime;
-    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+    for (auto now = std::chrono::steady_clock::now(); now < deadline;
+         now = std::chrono::steady_clock::now()) {
       std::this_thread::sleep_for(deadline - now);
     }
     const auto record = resolve_record();

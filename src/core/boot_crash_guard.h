@@ -54,8 +54,8 @@ bool is_crash_loop(const std::filesystem::path& record, std::uint64_t now);
 // than `now`), then rewrites the file. Directory and write failures are ignored.
 void record_launch(const std::filesystem::path& record, std::uint64_t now);
 
-// The `is_safe_mode` command: the crash-loop verdict on the record as it reads now (the current launch counts).
-// False without a record path.
+// The `is_safe_mode` command: the crash-loop verdict on the record as it reads now (the current launch
+// counts). False without a record path.
 bool is_safe_mode(const std::optional<std::filesystem::path>& record, std::uint64_t now);
 
 // The `clear_boot_crashes` command: deletes the record; every failure, a missing file included, is ignored.
@@ -72,9 +72,8 @@ BootGuardVerdict guard_launch(const std::optional<std::filesystem::path>& record
 
 // Starts the detached thread that, after `uptime` (STABLE_UPTIME_SECS in the host), resolves the record path
 // again, deletes the record and logs the clearance. It ends silently when the path cannot be resolved.
-void start_stable_uptime_clearance(std::function<std::optional<std::filesystem::path>()> resolve_record,
-                                   std::shared_ptr<Logger> logger,
-                                   std::chrono::steady_clock::duration uptime = std::chrono::seconds(
-                                       STABLE_UPTIME_SECS));
+void start_stable_uptime_clearance(
+    std::function<std::optional<std::filesystem::path>()> resolve_record, std::shared_ptr<Logger> logger,
+    std::chrono::steady_clock::duration uptime = std::chrono::seconds(STABLE_UPTIME_SECS));
 
 }  // namespace calmeria::core

@@ -45,9 +45,15 @@ void sync_directory(const fs::path& directory) {
 
 }  // namespace
 
+namespace {
+
+std::string temporary_prefix(const fs::path& path) { return "." + path.filename().string() + ".tmp."; }
+
+}  // namespace
+
 bool write_file_atomically(const fs::path& path, std::string_view content) {
   const fs::path directory = path.parent_path();
-  std::string temp_name = (directory / ("." + path.filename().string() + ".tmp.XXXXXX")).string();
+  std::string temp_name = (directory / (temporary_prefix(path) + "XXXXXX")).string();
   const int fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
   if (fd < 0) return false;
 
@@ -61,6 +67,18 @@ bool write_file_atomically(const fs::path& path, std::string_view content) {
   }
   sync_directory(directory);
   return true;
+}
+
+void remove_stale_temporaries(const fs::path& path) {
+  const std::string prefix = temporary_prefix(path);
+  std::error_code error;
+  for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+  }
 }
 
 }  // namespace calmeria::core

@@ -11,7 +11,8 @@ namespace calmeria::core {
 std::string app_launch_message(bool is_autostart, bool crash_loop);
 
 // info, start-at-login policy, first launch.
-inline constexpr std::string_view kAutostartEnabledByDefaultMessage = "Autostart enabled by default on first run";
+inline constexpr std::string_view kAutostartEnabledByDefaultMessage =
+    "Autostart enabled by default on first run";
 // error, start-at-login policy, crash-loop launch.
 inline constexpr std::string_view kCrashLoopDisablingAutostartMessage =
     "Crash loop detected (>=3 crashes in 60s) — disabling autostart";
@@ -19,6 +20,7 @@ inline constexpr std::string_view kCrashLoopDisablingAutostartMessage =
 inline constexpr std::string_view kAutostartRepairMessage =
     "Autostart pref ON but OS state OFF — re-enabling (issue #771)";
 // info, stable-uptime clearance of the boot-crash record.
-inline constexpr std::string_view kBootCrashesClearedMessage = "Boot crash counter cleared after 30s stable uptime";
+inline constexpr std::string_view kBootCrashesClearedMessage =
+    "Boot crash counter cleared after 30s stable uptime";
 
 }  // namespace calmeria::core

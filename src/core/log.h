@@ -36,7 +36,7 @@ std::string format_log_line(std::chrono::system_clock::time_point when, std::str
 class Logger {
  public:
   struct Options {
-    std::optional<std::filesystem::path> file;  // nothing: standard output only
+    std::optional<std::filesystem::path> file{};  // nothing: standard output only
     bool to_stdout = true;
   };
 

@@ -18,6 +18,7 @@ json load_settings_file(const fs::path& file) {
 
 SettingsStore::SettingsStore(fs::path file, Options options)
     : file_(std::move(file)), values_(load_settings_file(file_)) {
+  remove_stale_temporaries(file_);
   if (options.auto_save_delay && options.debouncer_factory) {
     auto_save_ = options.debouncer_factory(*options.auto_save_delay, [this] { save_if_dirty(); });
   }

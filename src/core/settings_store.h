@@ -1,9 +1,9 @@
 #pragma once
 
 // The host's settings store: a JSON object kept in memory and persisted to one file (`settings.json` in the
-// application's data directory). A missing, unreadable or malformed file opens as an empty store. Every change
-// schedules an automatic save after a quiet period; `save()` writes at once. Saves replace the file atomically,
-// so a crash while saving leaves either the old or the new content.
+// application's data directory). A missing, unreadable or malformed file opens as an empty store. Every
+// change schedules an automatic save after a quiet period; `save()` writes at once. Saves replace the file
+// atomically, so a crash while saving leaves either the old or the new content.
 //
 // Thread-safe: the host and, through the bridge, the page use the same store.
 
@@ -55,8 +55,8 @@ class SettingsStore {
   // The whole store as one JSON object.
   nlohmann::json snapshot() const;
 
-  // Writes the store to its file now (creating the directory when needed); false when it could not be written.
-  // A failed save keeps the values in memory.
+  // Writes the store to its file now (creating the directory when needed); false when it could not be
+  // written. A failed save keeps the values in memory.
   bool save();
   // Replaces the memory content with the file's (load errors give an empty store) and drops pending changes.
   void reload();
@@ -69,7 +69,7 @@ class SettingsStore {
   mutable std::mutex mutex_;
   nlohmann::json values_ = nlohmann::json::object();
   bool dirty_ = false;
-  std::mutex save_mutex_;  // one save at a time; taken before mutex_
+  std::mutex save_mutex_;                 // one save at a time; taken before mutex_
   std::unique_ptr<Debouncer> auto_save_;  // last: destroyed first, before the state its action reads
 };
 

@@ -78,7 +78,8 @@ std::string quote_exec_argument(std::string_view argument) {
     doubled_percent += c;
     if (c == '%') doubled_percent += '%';
   }
-  if (!argument.empty() && argument.find_first_of(kExecReserved) == std::string_view::npos) return doubled_percent;
+  if (!argument.empty() && argument.find_first_of(kExecReserved) == std::string_view::npos)
+    return doubled_percent;
 
   std::string quoted = "\"";
   for (char c : doubled_percent) {
@@ -118,7 +119,9 @@ std::string desktop_entry_content(const fs::path& executable, std::string_view a
   content += "Type=Application\n";
   content += "Version=1.0\n";
   content += "Name=" + escape_desktop_string(app_name) + "\n";
-  content += "Comment=" + escape_desktop_string("Démarre " + std::string(app_name) + " à l'ouverture de session") + "\n";
+  content +=
+      "Comment=" + escape_desktop_string("Démarre " + std::string(app_name) + " à l'ouverture de session") +
+      "\n";
   content += "Exec=" + escape_desktop_string(exec) + "\n";
   content += "Terminal=false\n";
   content += "StartupNotify=false\n";
@@ -129,7 +132,8 @@ std::string desktop_entry_content(const fs::path& executable, std::string_view a
 std::string launch_agent_plist(std::string_view label, const fs::path& executable) {
   std::string plist =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
       "<plist version=\"1.0\">\n"
       "<dict>\n";
   plist += "  <key>Label</key>\n  <string>" + xml_escape(label) + "</string>\n";
@@ -176,7 +180,8 @@ std::optional<std::string> LaunchAgentRegistration::enable() {
 
 std::optional<std::string> LaunchAgentRegistration::disable() { return remove_registration(plist_); }
 
-std::unique_ptr<AutostartRegistration> make_platform_autostart(const Environment& env, const fs::path& executable) {
+std::unique_ptr<AutostartRegistration> make_platform_autostart(const Environment& env,
+                                                               const fs::path& executable) {
   const auto directory = autostart_dir(env);
   if (!directory || executable.empty()) return std::make_unique<UnavailableAutostartRegistration>();
 #ifdef __APPLE__

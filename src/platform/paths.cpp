@@ -33,8 +33,8 @@ std::optional<std::string> user_db_home_dir() {
 
 // An XDG base-directory variable counts only when it holds an absolute path; otherwise the default under the
 // home directory applies.
-[[maybe_unused]] std::optional<fs::path> xdg_dir(const std::optional<std::string>& variable, const Environment& env,
-                                                 const char* default_under_home) {
+[[maybe_unused]] std::optional<fs::path> xdg_dir(const std::optional<std::string>& variable,
+                                                 const Environment& env, const char* default_under_home) {
   if (variable && !variable->empty() && fs::path(*variable).is_absolute()) return fs::path(*variable);
   auto home = home_dir(env);
   if (!home) return std::nullopt;

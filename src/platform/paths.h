@@ -11,11 +11,11 @@ namespace calmeria::platform {
 
 // The parts of the process environment that decide the host's directories.
 struct Environment {
-  std::optional<std::string> home;             // HOME
-  std::optional<std::string> xdg_data_home;    // XDG_DATA_HOME (Linux)
-  std::optional<std::string> xdg_config_home;  // XDG_CONFIG_HOME (Linux)
-  std::optional<std::string> xdg_state_home;   // XDG_STATE_HOME (Linux)
-  std::optional<std::string> user_db_home;     // home directory of the current user's passwd entry
+  std::optional<std::string> home{};             // HOME
+  std::optional<std::string> xdg_data_home{};    // XDG_DATA_HOME (Linux)
+  std::optional<std::string> xdg_config_home{};  // XDG_CONFIG_HOME (Linux)
+  std::optional<std::string> xdg_state_home{};   // XDG_STATE_HOME (Linux)
+  std::optional<std::string> user_db_home{};     // home directory of the current user's passwd entry
 
   // Reads the variables above and the user database of the running process.
   static Environment from_process();
@@ -40,7 +40,8 @@ std::optional<std::filesystem::path> boot_crash_dir(const Environment& env);
 std::optional<std::filesystem::path> log_dir(const Environment& env);
 
 // The application's configuration directory (window state): `~/Library/Application Support/<bundle id>` on
-// macOS; on Linux `$XDG_CONFIG_HOME/<bundle id>`, with `~/.config` when that variable is unset, empty or relative.
+// macOS; on Linux `$XDG_CONFIG_HOME/<bundle id>`, with `~/.config` when that variable is unset, empty or
+// relative.
 std::optional<std::filesystem::path> app_config_dir(const Environment& env);
 
 // Where start-at-login registrations live: `~/Library/LaunchAgents` on macOS; `$XDG_CONFIG_HOME/autostart`

@@ -3,7 +3,7 @@ import { afterEach, vi } from 'vitest';
 import { cleanup } from '@testing-library/react';
 
 // jsdom has no media queries; components that ask get "no match" (a dark, wide, motion-tolerant screen).
-if (typeof window.matchMedia !== 'function') {
+if (typeof window !== 'undefined' && typeof window.matchMedia !== 'function') {
   window.matchMedia = (query: string): MediaQueryList =>
     ({
       matches: false,
@@ -18,11 +18,14 @@ if (typeof window.matchMedia !== 'function') {
 }
 
 // jsdom has no pointer capture or scrolling into view; the notice area and menu primitives call them.
-for (const name of ['setPointerCapture', 'releasePointerCapture'] as const) {
-  if (typeof Element.prototype[name] !== 'function') Element.prototype[name] = () => {};
+// (Files that run in the node environment have neither window nor elements.)
+if (typeof Element !== 'undefined') {
+  for (const name of ['setPointerCapture', 'releasePointerCapture'] as const) {
+    if (typeof Element.prototype[name] !== 'function') Element.prototype[name] = () => {};
+  }
+  if (typeof Element.prototype.hasPointerCapture !== 'function') Element.prototype.hasPointerCapture = () => false;
+  if (typeof Element.prototype.scrollIntoView !== 'function') Element.prototype.scrollIntoView = () => {};
 }
-if (typeof Element.prototype.hasPointerCapture !== 'function') Element.prototype.hasPointerCapture = () => false;
-if (typeof Element.prototype.scrollIntoView !== 'function') Element.prototype.scrollIntoView = () => {};
 
 afterEach(() => {
   cleanup();

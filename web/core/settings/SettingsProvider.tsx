@@ -4,8 +4,7 @@
  * visibility, the onboarding answers and the AI-disclosure acknowledgement.
  */
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { STORAGE_KEYS, type OnboardedRecord } from '../storage/keys';
-import { readKey } from '../storage/keys';
+import { STORAGE_KEYS, readKey, type OnboardedRecord } from '../storage/keys';
 import { removeKey, writeText } from '../storage/storage';
 import { recordUsageEvent } from '../usage/recorder';
 import { isOnboardingNeeded, readOnboardingRecord } from '../onboarding/flags';

@@ -3,9 +3,8 @@
  * key is absent or unreadable. Owners read through `readKey` (or the decoders here) so that a garbage
  * value can never break a start-up; they write with the helpers of `storage.ts`.
  */
-import { readText } from './storage';
+import { parseJson, readText } from './storage';
 import { isCount, isFiniteNumber, isPlainObject, parseCountText, type PlainObject } from './values';
-import { parseJson } from './storage';
 import { decodeEnvelope, type Envelope } from './envelope';
 
 export const STORAGE_KEYS = {

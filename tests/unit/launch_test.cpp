@@ -1,0 +1,58 @@
+#include "core/launch.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/host_events.h"
+#include "core/host_log_messages.h"
+
+namespace calmeria::core {
+namespace {
+
+struct ArgsCase {
+  std::vector<const char*> arguments;
+  bool autostart;
+};
+
+TEST(IsAutostartLaunch, OnlyTheExactArgumentAnywhere) {
+  const ArgsCase cases[] = {
+      {{}, false},
+      {{"--autostart"}, true},
+      {{"--verbose", "x", "--autostart"}, true},
+      {{"--autostart", "--other"}, true},
+      {{"--autostart=1"}, false},
+      {{"--autostarted"}, false},
+      {{"--AUTOSTART"}, false},
+      {{"--Autostart"}, false},
+      {{"-autostart"}, false},
+      {{"autostart"}, false},
+      {{" --autostart"}, false},
+      {{""}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_autostart_launch(c.arguments), c.autostart)
+        << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+  }
+}
+
+TEST(AppLaunchMessage, WritesBothBooleans) {
+  EXPECT_EQ(app_launch_message(false, false), "App launch — is_autostart: false — crash_loop: false");
+  EXPECT_EQ(app_launch_message(true, false), "App launch — is_autostart: true — crash_loop: false");
+  EXPECT_EQ(app_launch_message(false, true), "App launch — is_autostart: false — crash_loop: true");
+}
+
+TEST(PendingHostEvents, TakeAllReturnsEventsInOrderOnce) {
+  PendingHostEvents events;
+  EXPECT_TRUE(events.empty());
+  events.push(kAutostartFirstEnableToastEvent);
+  events.push(kCrashLoopDetectedEvent);
+  EXPECT_FALSE(events.empty());
+  EXPECT_EQ(events.take_all(),
+            (std::vector<std::string>{"autostart:first-enable-toast", "app:crash-loop-detected"}));
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(events.take_all().empty());
+}
+
+}  // namespace
+}  // namespace calmeria::core

@@ -1,0 +1,158 @@
+// calmeria_audiogen: renders the catalogue's audio files.
+//
+//   calmeria_audiogen --out DIR [--only jazz_cafe.mp3,urban.mp3] [--jobs N] [--wav] [--levels]
+//
+// Prints one line per track (loudness, peak, time spent) and the totals. The output depends only on
+// this program: no clock, no address and no thread timing reaches the samples.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue.h"
+#include "dsp.h"
+#include "encoder.h"
+#include "render.h"
+
+namespace fs = std::filesystem;
+using namespace audiogen;
+
+namespace {
+
+struct Options {
+  fs::path out;
+  std::vector<std::string> only;
+  unsigned jobs = 0;
+  bool wav = false;
+  bool levels = false;
+};
+
+void usage() {
+  std::cerr << "usage: calmeria_audiogen --out DIR [--only NAME[,NAME...]] [--jobs N] [--wav] [--levels]\n";
+}
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (arg == "--out") {
+      options.out = value();
+    } else if (arg == "--only") {
+      std::stringstream list(value());
+      for (std::string name; std::getline(list, name, ',');) options.only.push_back(name);
+    } else if (arg == "--jobs") {
+      options.jobs = static_cast<unsigned>(std::stoul(value()));
+    } else if (arg == "--levels") {
+      options.levels = true;
+    } else if (arg == "--wav") {
+      options.wav = true;
+    } else {
+      return false;
+    }
+  }
+  return !options.out.empty();
+}
+
+// Writes next to the target and renames, so a reader never sees half a file.
+void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  const fs::path temp = path.string() + ".part";
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) throw std::runtime_error("cannot write " + temp.string());
+  }
+  fs::rename(temp, path);
+}
+
+// 16-bit PCM WAV, for listening to the master before encoding.
+std::vector<uint8_t> wav_bytes(const Stereo& audio) {
+  std::vector<uint8_t> out;
+  auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+  auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+  const uint32_t data = static_cast<uint32_t>(audio.frames() * 4);
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  put32(36 + data);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put32(16), put16(1), put16(2), put32(kSampleRate), put32(kSampleRate * 4), put16(4), put16(16);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  put32(data);
+  for (size_t i = 0; i < audio.frames(); ++i) {
+    for (float s : {audio.left[i], audio.right[i]}) {
+      put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    usage();
+    return 2;
+  }
+  std::vector<TrackSpec> tracks;
+  for (const auto& track : catalogue()) {
+    if (options.only.empty() || std::find(options.only.begin(), options.only.end(), track.file) != options.only.end()) {
+      tracks.push_back(track);
+    }
+  }
+  if (tracks.empty()) {
+    std::cerr << "calmeria_audiogen: no track matches --only\n";
+    return 2;
+  }
+  fs::create_directories(options.out);
+  const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+
+  const auto start = std::chrono::steady_clock::now();
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex print;
+  std::atomic<double> synth_total{0}, encode_total{0};
+  auto worker = [&] {
+    for (size_t i = next++; i < tracks.size(); i = next++) {
+      const TrackSpec& track = tracks[i];
+      try {
+        const RenderedTrack rendered = render_track(track);
+        const auto encode_start = std::chrono::steady_clock::now();
+        const auto mp3 = encode_mp3(rendered.audio);
+        const double encode_seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - encode_start).count();
+        write_file(options.out / track.file, mp3);
+        if (options.wav) {
+          write_file(options.out / (fs::path(track.file).stem().string() + ".wav"), wav_bytes(rendered.audio));
+        }
+        synth_total = synth_total + rendered.synth_seconds;
+        encode_total = encode_total + encode_seconds;
+        std::lock_guard lock(print);
+        std::printf("%-20s %6.1f s  %6.2f LUFS  peak %6.2f dBFS  %7.0f kB  synth %5.2f s  encode %5.2f s\n",
+                    track.file.c_str(), static_cast<double>(rendered.audio.frames()) / kSampleRate,
+                    rendered.loudness_lufs, gain_to_db(rendered.peak), static_cast<double>(mp3.size()) / 1000.0,
+                    rendered.synth_seconds, encode_seconds);
+        if (options.levels) {
+          for (const auto& level : rendered.levels) std::printf("    %-12s %6.1f dB\n", level.name.c_str(), level.rms_db);
+        }
+        std::fflush(stdout);
+      } catch (const std::exception& e) {
+        failed = true;
+        std::lock_guard lock(print);
+        std::fprintf(stderr, "calmeria_audiogen: %s: %s\n", track.file.c_str(), e.what());
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned j = 0; j < std::min<size_t>(jobs, tracks.size()); ++j) threads.emplace_back(worker);
+  for (auto& t : threads) t.join();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("total: %zu tracks, %u jobs, wall %.2f s, synthesis %.2f s, encoding %.2f s (cpu seconds)\n",
+              tracks.size(), jobs, wall, synth_total.load(), encode_total.load());
+  return failed ? 1 : 0;
+}
