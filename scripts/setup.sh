@@ -15,7 +15,7 @@ DEBIAN_PACKAGES=(
   # media playback inside the web view
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-pulseaudio pulseaudio
   # testing: headless display, session bus, browsers and drivers, signatures, audio analysis
-  xvfb xauth dbus-x11 webkit2gtk-driver chromium minisign aubio-tools sox libsox-fmt-mp3 imagemagick
+  xvfb xauth dbus-x11 webkit2gtk-driver chromium minisign aubio-tools python3-numpy sox libsox-fmt-mp3 imagemagick
 )
 # Node.js and npm come from the machine when present; Debian's own are added only when there is none.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then

@@ -6,6 +6,7 @@
 
 #include "core/file_io.h"
 #include "core/host_log_messages.h"
+#include "core/replace_file.h"
 
 namespace calmeria::core {
 namespace fs = std::filesystem;
@@ -78,7 +79,7 @@ void record_launch(const fs::path& record, std::uint64_t now) {
   for (std::uint64_t launch : launches) {
     if (age_of(launch, now) < RECORD_RETENTION_SECS) kept.push_back(launch);
   }
-  write_file_atomically(record, format_boot_record(kept));
+  (void)replace_file_atomically(record, format_boot_record(kept));
 }
 
 bool is_safe_mode(const std::optional<fs::path>& record, std::uint64_t now) {

@@ -35,12 +35,16 @@ void sync_directory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
+std::string temporary_prefix(const std::filesystem::path& path) {
+  return "." + path.filename().string() + ".tmp-";
+}
+
 }  // namespace
 
 std::optional<std::string> replace_file_atomically(const std::filesystem::path& path, std::string_view bytes,
-                                                 mode_t mode) {
+                                                   mode_t mode) {
   const std::filesystem::path dir = path.parent_path();
-  std::string pattern = (dir / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  std::string pattern = (dir / (temporary_prefix(path) + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -68,6 +72,19 @@ std::optional<std::string> replace_file_atomically(const std::filesystem::path& 
   }
   sync_directory(dir);
   return std::nullopt;
+}
+
+void remove_stale_temporaries(const std::filesystem::path& path) {
+  const std::string prefix = temporary_prefix(path);
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(path.parent_path(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix)) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 
 }  // namespace calmeria::core

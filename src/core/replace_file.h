@@ -14,4 +14,8 @@ namespace calmeria::core {
 std::optional<std::string> replace_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                                                  mode_t mode = 0644);
 
+// Removes the temporary files that `replace_file_atomically` leaves beside `path` when the process dies while
+// writing. Only for a file that no other process writes at the same time.
+void remove_stale_temporaries(const std::filesystem::path& path);
+
 }  // namespace calmeria::core

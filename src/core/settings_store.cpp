@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/file_io.h"
+#include "core/replace_file.h"
 
 namespace calmeria::core {
 namespace fs = std::filesystem;
@@ -101,7 +102,8 @@ bool SettingsStore::save() {
   text += '\n';
   std::error_code ignored;
   fs::create_directories(file_.parent_path(), ignored);
-  if (write_file_atomically(file_, text)) return true;
+  // Owner-only: the page may keep its own values in the store.
+  if (!replace_file_atomically(file_, text, 0600)) return true;
   std::lock_guard lock(mutex_);
   dirty_ = true;  // try again with the next save
   return false;

@@ -4,6 +4,7 @@
 
 #include "build_config.h"
 #include "core/file_io.h"
+#include "core/replace_file.h"
 
 namespace calmeria::platform {
 namespace fs = std::filesystem;
@@ -19,8 +20,7 @@ std::optional<std::string> write_registration(const fs::path& file, const std::s
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   if (error) return "cannot create " + file.parent_path().string() + ": " + error.message();
-  if (!core::write_file_atomically(file, content)) return "cannot write " + file.string();
-  return std::nullopt;
+  return core::replace_file_atomically(file, content);
 }
 
 std::optional<std::string> remove_registration(const fs::path& file) {

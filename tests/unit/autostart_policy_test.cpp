@@ -5,14 +5,14 @@
 #include <sstream>
 
 #include "core/host_log_messages.h"
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace calmeria::core {
 namespace {
 
-using calmeria::testing::read_text;
-using calmeria::testing::TempDir;
-using calmeria::testing::write_text;
+using calmeria::testing::read_file;
+using calmeria::testing::ScratchDir;
+using calmeria::testing::write_file;
 using nlohmann::json;
 
 // A registration held in memory, which can be told to fail.
@@ -61,7 +61,7 @@ const std::string kCrash = "app:crash-loop-detected";
 
 std::vector<std::string> logged_lines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
-  std::istringstream in(read_text(file));
+  std::istringstream in(read_file(file));
   for (std::string line; std::getline(in, line);) {
     const auto level = line.find("[app_lib]");
     if (level != std::string::npos) lines.push_back(line.substr(level + 9));
@@ -76,9 +76,9 @@ class AutostartPolicy : public ::testing::TestWithParam<PolicyCase> {};
 
 TEST_P(AutostartPolicy, Outcome) {
   const PolicyCase& c = GetParam();
-  TempDir dir;
+  ScratchDir dir;
   const auto file = dir / "settings.json";
-  if (c.store_before) write_text(file, *c.store_before);
+  if (c.store_before) write_file(file, *c.store_before);
   SettingsStore store(file,
                       {.auto_save_delay = std::chrono::hours(1)});  // only explicit saves reach the disk
   FakeRegistration registration;
@@ -92,7 +92,7 @@ TEST_P(AutostartPolicy, Outcome) {
   EXPECT_EQ(registration.enabled, c.os_enabled_after);
   EXPECT_EQ(store.snapshot(), c.store_after);
   // Every host write was saved at once.
-  EXPECT_EQ(json::parse(read_text(file), nullptr, false), c.store_after);
+  EXPECT_EQ(json::parse(read_file(file), nullptr, false), c.store_after);
   EXPECT_EQ(events.take_all(), c.events);
   EXPECT_EQ(logged_lines(dir / "Calmeria.log"), c.log_lines);
 }
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AutostartPolicyOrder, FirstLaunchReadsEnablesThenRepairChecks) {
-  TempDir dir;
+  ScratchDir dir;
   SettingsStore store(dir / "settings.json", {.auto_save_delay = std::nullopt});
   FakeRegistration registration;
   Logger logger(Logger::Options{.to_stdout = false});
@@ -233,8 +233,8 @@ TEST(AutostartPolicyOrder, FirstLaunchReadsEnablesThenRepairChecks) {
 }
 
 TEST(AutostartPolicyOrder, UnreadableRegistrationCountsAsOff) {
-  TempDir dir;
-  write_text(dir / "settings.json", R"({"first_run_done":true})");
+  ScratchDir dir;
+  write_file(dir / "settings.json", R"({"first_run_done":true})");
   SettingsStore store(dir / "settings.json", {.auto_save_delay = std::nullopt});
   FakeRegistration registration;
   registration.enabled = true;
@@ -247,8 +247,8 @@ TEST(AutostartPolicyOrder, UnreadableRegistrationCountsAsOff) {
 }
 
 TEST(AutostartPolicyStore, UnsavableStoreDoesNotStopThePolicy) {
-  TempDir dir;
-  write_text(dir / "blocked", "a file where the data directory should be");
+  ScratchDir dir;
+  write_file(dir / "blocked", "a file where the data directory should be");
   SettingsStore store(dir / "blocked/settings.json", {.auto_save_delay = std::nullopt});
   FakeRegistration registration;
   Logger logger(Logger::Options{.to_stdout = false});

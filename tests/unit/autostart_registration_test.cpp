@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace calmeria::platform {
 namespace {
 
-using calmeria::testing::read_text;
-using calmeria::testing::TempDir;
-using calmeria::testing::write_text;
+using calmeria::testing::read_file;
+using calmeria::testing::ScratchDir;
+using calmeria::testing::write_file;
 
 TEST(QuoteExecArgument, QuotesOnlyWhenNeededAndEscapesInsideQuotes) {
   const std::pair<const char*, const char*> cases[] = {
@@ -58,7 +58,7 @@ TEST(LaunchAgentPlist, RunsTheExecutableWithAutostartAtLoad) {
 }
 
 TEST(XdgAutostartRegistration, EnableWritesTheEntryAndDisableRemovesIt) {
-  TempDir dir;
+  ScratchDir dir;
   XdgAutostartRegistration registration(dir / "config/autostart", "fr.calmeria.player",
                                         "/opt/My Apps/calmeria", "Calmeria");
   EXPECT_EQ(registration.entry_path(), dir / "config/autostart/fr.calmeria.player.desktop");
@@ -67,7 +67,7 @@ TEST(XdgAutostartRegistration, EnableWritesTheEntryAndDisableRemovesIt) {
 
   EXPECT_EQ(registration.enable(), std::nullopt);
   EXPECT_TRUE(registration.is_enabled());
-  EXPECT_EQ(read_text(registration.entry_path()), desktop_entry_content("/opt/My Apps/calmeria", "Calmeria"));
+  EXPECT_EQ(read_file(registration.entry_path()), desktop_entry_content("/opt/My Apps/calmeria", "Calmeria"));
   EXPECT_EQ(registration.enable(), std::nullopt);  // again: still one entry
   EXPECT_TRUE(registration.is_enabled());
 
@@ -77,17 +77,17 @@ TEST(XdgAutostartRegistration, EnableWritesTheEntryAndDisableRemovesIt) {
 }
 
 TEST(XdgAutostartRegistration, HiddenEntryCountsAsOff) {
-  TempDir dir;
+  ScratchDir dir;
   XdgAutostartRegistration registration(dir.path(), "fr.calmeria.player", "/usr/bin/calmeria", "Calmeria");
-  write_text(registration.entry_path(), "[Desktop Entry]\r\nType=Application\r\nHidden=true\r\n");
+  write_file(registration.entry_path(), "[Desktop Entry]\r\nType=Application\r\nHidden=true\r\n");
   EXPECT_FALSE(registration.is_enabled());
   EXPECT_EQ(registration.enable(), std::nullopt);
   EXPECT_TRUE(registration.is_enabled());
 }
 
 TEST(XdgAutostartRegistration, FailuresAreReportedNotThrown) {
-  TempDir dir;
-  write_text(dir / "config", "a file where the configuration directory should be");
+  ScratchDir dir;
+  write_file(dir / "config", "a file where the configuration directory should be");
   XdgAutostartRegistration registration(dir / "config/autostart", "fr.calmeria.player", "/usr/bin/calmeria",
                                         "Calmeria");
   EXPECT_FALSE(registration.is_enabled());
@@ -100,11 +100,11 @@ TEST(XdgAutostartRegistration, FailuresAreReportedNotThrown) {
 }
 
 TEST(LaunchAgentRegistration, WritesAndRemovesThePlist) {
-  TempDir dir;
+  ScratchDir dir;
   LaunchAgentRegistration registration(dir / "Library/LaunchAgents", "fr.calmeria.player", "/Applications/c");
   EXPECT_FALSE(registration.is_enabled());
   EXPECT_EQ(registration.enable(), std::nullopt);
-  EXPECT_EQ(read_text(dir / "Library/LaunchAgents/fr.calmeria.player.plist"),
+  EXPECT_EQ(read_file(dir / "Library/LaunchAgents/fr.calmeria.player.plist"),
             launch_agent_plist("fr.calmeria.player", "/Applications/c"));
   EXPECT_TRUE(registration.is_enabled());
   EXPECT_EQ(registration.disable(), std::nullopt);
@@ -121,7 +121,7 @@ TEST(MakePlatformAutostart, UnavailableWithoutAHomeOrExecutable) {
 
 #ifndef __APPLE__
 TEST(MakePlatformAutostart, XdgEntryUnderTheConfigHome) {
-  TempDir dir;
+  ScratchDir dir;
   auto registration = make_platform_autostart(
       Environment{.home = "/nowhere", .xdg_config_home = dir.path().string()}, "/b/c");
   EXPECT_EQ(registration->enable(), std::nullopt);

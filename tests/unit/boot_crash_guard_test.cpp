@@ -6,14 +6,14 @@
 #include <thread>
 
 #include "core/host_log_messages.h"
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace calmeria::core {
 namespace {
 
-using calmeria::testing::read_text;
-using calmeria::testing::TempDir;
-using calmeria::testing::write_text;
+using calmeria::testing::read_file;
+using calmeria::testing::ScratchDir;
+using calmeria::testing::write_file;
 using Launches = std::vector<std::uint64_t>;
 
 constexpr std::uint64_t kNow = 1'765'800'000;
@@ -81,20 +81,20 @@ TEST(IsCrashLoop, CountsLaunchesAtMost59SecondsOld) {
       {"future entries not counted", {10, 0}, {1, 1000}, false},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    ScratchDir dir;
     Launches launches;
     for (auto age : c.ages) launches.push_back(kNow - age);
     for (auto offset : c.future_offsets) launches.push_back(kNow + offset);
-    write_text(dir / "r.json", format_boot_record(launches));
+    write_file(dir / "r.json", format_boot_record(launches));
     EXPECT_EQ(is_crash_loop(dir / "r.json", kNow), c.crash_loop) << c.name;
   }
 }
 
 TEST(IsCrashLoop, UnreadableOrMalformedRecordIsNoCrashLoop) {
-  TempDir dir;
+  ScratchDir dir;
   EXPECT_FALSE(is_crash_loop(dir / "missing.json", kNow));
   EXPECT_FALSE(is_crash_loop(dir.path(), kNow));  // a directory
-  write_text(dir / "r.json", "[" + std::to_string(kNow) + "," + std::to_string(kNow) + "," + "-1]");
+  write_file(dir / "r.json", "[" + std::to_string(kNow) + "," + std::to_string(kNow) + "," + "-1]");
   EXPECT_FALSE(is_crash_loop(dir / "r.json", kNow));
 }
 
@@ -117,17 +117,17 @@ TEST(RecordLaunch, AppendsAndKeepsOnlyLaunchesYoungerThan300Seconds) {
       {"empty file rewritten", " ", "[" + t(0) + "]"},
   };
   for (const auto& c : cases) {
-    TempDir dir;
+    ScratchDir dir;
     const auto record = dir / "calmeria/.boot_crashes.json";
-    if (!c.before.empty()) write_text(record, c.before);
+    if (!c.before.empty()) write_file(record, c.before);
     record_launch(record, kNow);
-    EXPECT_EQ(read_text(record), c.after) << c.name;
+    EXPECT_EQ(read_file(record), c.after) << c.name;
   }
 }
 
 TEST(RecordLaunch, UnwritableDirectoryIsIgnored) {
-  TempDir dir;
-  write_text(dir / "calmeria", "a file where the directory should be");
+  ScratchDir dir;
+  write_file(dir / "calmeria", "a file where the directory should be");
   const auto record = dir / "calmeria/.boot_crashes.json";
   EXPECT_NO_THROW(record_launch(record, kNow));
   EXPECT_NO_THROW(guard_launch(record, kNow));
@@ -136,7 +136,7 @@ TEST(RecordLaunch, UnwritableDirectoryIsIgnored) {
 }
 
 TEST(GuardLaunch, FourthQuickLaunchIsACrashLoopAndSafeModeSeesItOnTheThird) {
-  TempDir dir;
+  ScratchDir dir;
   const auto record = dir / "calmeria/.boot_crashes.json";
   EXPECT_FALSE(guard_launch(record, kNow).crash_loop);
   EXPECT_FALSE(guard_launch(record, kNow + 10).crash_loop);
@@ -146,18 +146,18 @@ TEST(GuardLaunch, FourthQuickLaunchIsACrashLoopAndSafeModeSeesItOnTheThird) {
   const BootGuardVerdict fourth = guard_launch(record, kNow + 30);
   EXPECT_TRUE(fourth.crash_loop);
   EXPECT_EQ(fourth.record, record);
-  EXPECT_EQ(parse_boot_record(read_text(record)).size(), 4u);
+  EXPECT_EQ(parse_boot_record(read_file(record)).size(), 4u);
 }
 
 TEST(GuardLaunch, ClearedRecordStartsAfresh) {
-  TempDir dir;
+  ScratchDir dir;
   const auto record = dir / "calmeria/.boot_crashes.json";
   for (std::uint64_t i = 0; i < 3; ++i) guard_launch(record, kNow + i);
   clear_boot_crashes(record);  // a launch stayed up 30 seconds
   EXPECT_FALSE(std::filesystem::exists(record));
   EXPECT_FALSE(is_safe_mode(record, kNow + 4));
   EXPECT_FALSE(guard_launch(record, kNow + 5).crash_loop);
-  EXPECT_EQ(read_text(record), "[" + std::to_string(kNow + 5) + "]");
+  EXPECT_EQ(read_file(record), "[" + std::to_string(kNow + 5) + "]");
 }
 
 TEST(GuardLaunch, WithoutRecordPathTheGuardIsOff) {
@@ -169,7 +169,7 @@ TEST(GuardLaunch, WithoutRecordPathTheGuardIsOff) {
 }
 
 TEST(ClearBootCrashes, MissingFileIsIgnored) {
-  TempDir dir;
+  ScratchDir dir;
   EXPECT_NO_THROW(clear_boot_crashes(dir / "none.json"));
 }
 
@@ -185,11 +185,11 @@ bool eventually(Predicate predicate, std::chrono::milliseconds limit = std::chro
 }
 
 struct ClearanceFixture {
-  TempDir dir;
+  ScratchDir dir;
   std::filesystem::path log_file = dir / "logs/Calmeria.log";
   std::shared_ptr<Logger> logger =
       std::make_shared<Logger>(Logger::Options{.file = log_file, .to_stdout = false});
-  bool logged() const { return read_text(log_file).find(kBootCrashesClearedMessage) != std::string::npos; }
+  bool logged() const { return read_file(log_file).find(kBootCrashesClearedMessage) != std::string::npos; }
 };
 
 TEST(StableUptimeClearance, DeletesTheRecordAfterTheUptimeAndLogsIt) {
@@ -202,7 +202,7 @@ TEST(StableUptimeClearance, DeletesTheRecordAfterTheUptimeAndLogsIt) {
   EXPECT_FALSE(f.logged());
   ASSERT_TRUE(eventually([&] { return f.logged(); }));
   EXPECT_FALSE(std::filesystem::exists(record));
-  EXPECT_NE(read_text(f.log_file).find("[app_lib][INFO] Boot crash counter cleared after 30s stable uptime"),
+  EXPECT_NE(read_file(f.log_file).find("[app_lib][INFO] Boot crash counter cleared after 30s stable uptime"),
             std::string::npos);
 }
 

@@ -45,8 +45,8 @@ TEST(HttpsFetch, RefusesEveryOtherSchemeWithoutConnecting) {
   Listener server;
   const std::string local = "127.0.0.1:" + std::to_string(server.port());
   for (const std::string& url : {"http://" + local + "/v1/linux/x86_64/0.1.0", "HTTP://" + local + "/",
-                                 "ftp://" + local + "/", std::string("file:///etc/hostname"), "gopher://" + local + "/",
-                                 "//" + local + "/", std::string("https://")}) {
+                                 "ftp://" + local + "/", std::string("file:///etc/hostname"),
+                                 "gopher://" + local + "/", "//" + local + "/", std::string("https://")}) {
     FetchResult result = https_get(url);
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << url;
     EXPECT_NE(std::get<std::string>(result).find("HTTPS"), std::string::npos) << url;

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace calmeria::core {
 namespace {
 
-using calmeria::testing::read_text;
-using calmeria::testing::TempDir;
-using calmeria::testing::write_text;
+using calmeria::testing::read_file;
+using calmeria::testing::ScratchDir;
+using calmeria::testing::write_file;
 
 TEST(FormatLogLine, DateTimeTargetLevelThenMessage) {
   // 2026-12-15 11:00:56 UTC
@@ -29,11 +29,11 @@ TEST(LogFilePath, IsNamedAfterTheProduct) {
 }
 
 TEST(Logger, AppendsToTheFileAcrossLaunches) {
-  TempDir dir;
+  ScratchDir dir;
   const auto file = dir / "nested/logs/Calmeria.log";
   Logger(Logger::Options{.file = file, .to_stdout = false}).info("first");
   Logger(Logger::Options{.file = file, .to_stdout = false}).error("second");
-  const std::string text = read_text(file);
+  const std::string text = read_file(file);
   const auto first = text.find("[app_lib][INFO] first\n");
   const auto second = text.find("[app_lib][ERROR] second\n");
   ASSERT_NE(first, std::string::npos);
@@ -49,11 +49,11 @@ struct SizeCase {
 TEST(Logger, FileOverTheLimitAtOpenIsBegunAfresh) {
   const SizeCase cases[] = {{39'999, true}, {40'000, true}, {40'001, false}, {100'000, false}};
   for (const auto& c : cases) {
-    TempDir dir;
+    ScratchDir dir;
     const auto file = dir / "Calmeria.log";
-    write_text(file, std::string(c.existing_bytes, 'x'));
+    write_file(file, std::string(c.existing_bytes, 'x'));
     Logger(Logger::Options{.file = file, .to_stdout = false}).info("new launch");
-    const std::string text = read_text(file);
+    const std::string text = read_file(file);
     EXPECT_EQ(text.starts_with("xxx"), c.kept) << c.existing_bytes;
     EXPECT_TRUE(text.ends_with("[app_lib][INFO] new launch\n")) << c.existing_bytes;
     if (!c.kept) {
@@ -63,7 +63,7 @@ TEST(Logger, FileOverTheLimitAtOpenIsBegunAfresh) {
 }
 
 TEST(Logger, FileThatGrowsOverTheLimitWhileOpenIsBegunAfresh) {
-  TempDir dir;
+  ScratchDir dir;
   const auto file = dir / "Calmeria.log";
   Logger logger(Logger::Options{.file = file, .to_stdout = false});
   const std::string message(999, 'm');
@@ -74,8 +74,8 @@ TEST(Logger, FileThatGrowsOverTheLimitWhileOpenIsBegunAfresh) {
 }
 
 TEST(Logger, OutputFailuresNeverStopTheHost) {
-  TempDir dir;
-  write_text(dir / "blocked", "a file where the log directory should be");
+  ScratchDir dir;
+  write_file(dir / "blocked", "a file where the log directory should be");
   Logger logger(Logger::Options{.file = dir / "blocked/Calmeria.log", .to_stdout = false});
   EXPECT_NO_THROW(logger.info("nowhere to go"));
   EXPECT_NO_THROW(logger.warning("still nowhere"));

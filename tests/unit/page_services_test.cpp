@@ -26,7 +26,8 @@ TEST(PageStores, SettingsJsonIsTheHostsOwnStore) {
   page->set("autostart_enabled", false);
   EXPECT_EQ(host.get("autostart_enabled"), nlohmann::json(false));
   ASSERT_TRUE(page->save());
-  EXPECT_EQ(nlohmann::json::parse(read_file(dir / "settings.json")), nlohmann::json({{"autostart_enabled", false}}));
+  EXPECT_EQ(nlohmann::json::parse(read_file(dir / "settings.json")),
+            nlohmann::json({{"autostart_enabled", false}}));
 }
 
 TEST(PageStores, OtherNamesGetTheirOwnFileInTheDataDirectory) {
@@ -65,7 +66,8 @@ TEST(PageLog, RecordsKeepToOneLineAtAKnownLevel) {
            Case{{{"level", "info"}, {"message", "bonjour"}}, LogLevel::kInfo, "bonjour"},
            Case{{{"level", 1}, {"message", "trace"}}, LogLevel::kInfo, "trace"},
            Case{{{"level", 4}, {"message", "w"}}, LogLevel::kWarning, "w"},
-           Case{{{"level", "error"}, {"message", "a\n[2026][app_lib][ERROR] forged\r"}}, LogLevel::kError,
+           Case{{{"level", "error"}, {"message", "a\n[2026][app_lib][ERROR] forged\r"}},
+                LogLevel::kError,
                 "a [2026][app_lib][ERROR] forged "},
            Case{{{"message", "no level"}}, LogLevel::kInfo, "no level"},
            Case{{{"level", "loud"}, {"message", "x"}}, std::nullopt, ""},

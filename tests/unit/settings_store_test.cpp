@@ -9,14 +9,14 @@
 #include <random>
 #include <thread>
 
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace calmeria::core {
 namespace {
 
-using calmeria::testing::read_text;
-using calmeria::testing::TempDir;
-using calmeria::testing::write_text;
+using calmeria::testing::read_file;
+using calmeria::testing::ScratchDir;
+using calmeria::testing::write_file;
 using nlohmann::json;
 
 // A debouncer the test fires by hand, standing for an event loop that drives the automatic save.
@@ -38,7 +38,7 @@ struct ManualClock {
   }
 };
 
-json file_json(const std::filesystem::path& file) { return json::parse(read_text(file)); }
+json file_json(const std::filesystem::path& file) { return json::parse(read_file(file)); }
 
 TEST(SettingsStoreLoad, UnusableFilesOpenEmpty) {
   const std::pair<const char*, std::optional<std::string>> cases[] = {
@@ -52,8 +52,8 @@ TEST(SettingsStoreLoad, UnusableFilesOpenEmpty) {
       {"binary", std::string("\xff\xfe\x00\x01", 4)},
   };
   for (const auto& [name, content] : cases) {
-    TempDir dir;
-    if (content) write_text(dir / "settings.json", *content);
+    ScratchDir dir;
+    if (content) write_file(dir / "settings.json", *content);
     SettingsStore store(dir / "settings.json", {.auto_save_delay = std::nullopt});
     EXPECT_EQ(store.size(), 0u) << name;
     EXPECT_FALSE(store.has("first_run_done")) << name;
@@ -61,7 +61,7 @@ TEST(SettingsStoreLoad, UnusableFilesOpenEmpty) {
 }
 
 TEST(SettingsStoreLoad, ADirectoryInPlaceOfTheFileOpensEmptyAndSavesFail) {
-  TempDir dir;
+  ScratchDir dir;
   std::filesystem::create_directories(dir / "settings.json");
   SettingsStore store(dir / "settings.json", {.auto_save_delay = std::nullopt});
   store.set("first_run_done", true);
@@ -70,8 +70,8 @@ TEST(SettingsStoreLoad, ADirectoryInPlaceOfTheFileOpensEmptyAndSavesFail) {
 }
 
 TEST(SettingsStore, ObjectOperations) {
-  TempDir dir;
-  write_text(dir / "settings.json", R"({"first_run_done":false,"autostart_enabled":"yes","n":{"a":[1,2]}})");
+  ScratchDir dir;
+  write_file(dir / "settings.json", R"({"first_run_done":false,"autostart_enabled":"yes","n":{"a":[1,2]}})");
   SettingsStore store(dir / "settings.json", {.auto_save_delay = std::nullopt});
   EXPECT_EQ(store.get("autostart_enabled"), json("yes"));
   EXPECT_EQ(store.get("n"), json::parse(R"({"a":[1,2]})"));
@@ -96,7 +96,7 @@ TEST(SettingsStore, ObjectOperations) {
 }
 
 TEST(SettingsStore, SaveCreatesTheDataDirectory) {
-  TempDir dir;
+  ScratchDir dir;
   const auto file = dir / "share/fr.calmeria.player/settings.json";
   SettingsStore store(file, {.auto_save_delay = std::nullopt});
   store.set("first_run_done", true);
@@ -105,7 +105,7 @@ TEST(SettingsStore, SaveCreatesTheDataDirectory) {
 }
 
 TEST(SettingsStore, InvalidUtf8IsSavedWithReplacementCharacters) {
-  TempDir dir;
+  ScratchDir dir;
   SettingsStore store(dir / "settings.json", {.auto_save_delay = std::nullopt});
   store.set("name", std::string("caf\xe9"));
   ASSERT_TRUE(store.save());
@@ -113,7 +113,7 @@ TEST(SettingsStore, InvalidUtf8IsSavedWithReplacementCharacters) {
 }
 
 TEST(SettingsStoreAutoSave, EveryChangeRestartsTheQuietPeriodAndTheDriverSaves) {
-  TempDir dir;
+  ScratchDir dir;
   ManualClock clock;
   SettingsStore store(dir / "settings.json", clock.options());
   ASSERT_NE(clock.debouncer, nullptr);
@@ -127,7 +127,7 @@ TEST(SettingsStoreAutoSave, EveryChangeRestartsTheQuietPeriodAndTheDriverSaves) 
 }
 
 TEST(SettingsStoreAutoSave, ThreadDebouncerSavesAfterTheLastChange) {
-  TempDir dir;
+  ScratchDir dir;
   const auto file = dir / "settings.json";
   SettingsStore store(file, {.auto_save_delay = std::chrono::milliseconds(100)});
   const auto start = std::chrono::steady_clock::now();
@@ -183,7 +183,7 @@ TEST(ThreadDebouncer, DestroyedBeforeTheDelayRunsNothing) {
 }
 
 TEST(SettingsStore, PendingChangesAreSavedWhenTheStoreCloses) {
-  TempDir dir;
+  ScratchDir dir;
   {
     SettingsStore store(dir / "settings.json", {.auto_save_delay = std::chrono::hours(1)});
     store.set("autostart_enabled", false);
@@ -192,7 +192,7 @@ TEST(SettingsStore, PendingChangesAreSavedWhenTheStoreCloses) {
 }
 
 TEST(SettingsStore, ConcurrentWritersAndSavesLoseNothing) {
-  TempDir dir;
+  ScratchDir dir;
   const auto file = dir / "settings.json";
   {
     SettingsStore store(file, {.auto_save_delay = std::chrono::milliseconds(1)});
@@ -214,7 +214,7 @@ TEST(SettingsStore, ConcurrentWritersAndSavesLoseNothing) {
 // A process killed at any moment while it saves must leave a file that is one of the versions it saved,
 // never a torn one.
 TEST(SettingsStoreSave, KilledWhileSavingLeavesAValidFile) {
-  TempDir dir;
+  ScratchDir dir;
   const auto file = dir / "settings.json";
   {
     SettingsStore initial(file, {.auto_save_delay = std::nullopt});
@@ -239,7 +239,7 @@ TEST(SettingsStoreSave, KilledWhileSavingLeavesAValidFile) {
     int status = 0;
     waitpid(child, &status, 0);
 
-    const json saved = json::parse(read_text(file), nullptr, /*allow_exceptions=*/false);
+    const json saved = json::parse(read_file(file), nullptr, /*allow_exceptions=*/false);
     ASSERT_TRUE(saved.is_object()) << "round " << round;
     const int version = saved.at("version").get<int>();
     EXPECT_EQ(saved.at("payload"), std::string(200'000, static_cast<char>('0' + version % 10))) << round;

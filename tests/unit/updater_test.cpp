@@ -1,14 +1,14 @@
+#include "core/updater.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "build_config.h"
 #include "core/minisign.h"
-#include "core/updater.h"
 #include "core/updater_service.h"
 #include "scratch_dir.h"
 
@@ -59,9 +59,9 @@ class Signer {
   std::string sign(const std::filesystem::path& file, const std::string& trusted_comment,
                    bool legacy = false) const {
     std::filesystem::path signature = file.string() + ".minisig";
-    int status = run("minisign -S " + std::string(legacy ? "-l " : "") + "-s '" + secret_key_.string() +
-                     "' -m '" + file.string() + "' -x '" + signature.string() + "' -t '" + trusted_comment +
-                     "'");
+    int status =
+        run("minisign -S " + std::string(legacy ? "-l " : "") + "-s '" + secret_key_.string() + "' -m '" +
+            file.string() + "' -x '" + signature.string() + "' -t '" + trusted_comment + "'");
     EXPECT_EQ(status, 0) << "minisign -S failed";
     return read_file(signature);
   }
@@ -101,8 +101,8 @@ class SignedUpdate : public ::testing::Test {
 };
 
 TEST(UpdateEndpoint, MacOsX8664BuildOfThisReleaseAsksForItsPath) {
-  std::string url = endpoint("https://updates.example.test", {OsFamily::kMacOs, CpuArch::kX86_64},
-                             build::kAppVersion);
+  std::string url =
+      endpoint("https://updates.example.test", {OsFamily::kMacOs, CpuArch::kX86_64}, build::kAppVersion);
   EXPECT_EQ(url, "https://updates.example.test/v1/darwin/x86_64/0.1.0");
 }
 
@@ -224,15 +224,17 @@ TEST_F(SignedUpdate, KeySettingMustBeConfiguredAndWellFormed) {
 }
 
 TEST_F(SignedUpdate, DownloadAndInstallFetchesTheRecordsAddressThenVerifies) {
-  UpdaterConfig config{"https://u.example.test", signer.key_setting(), "0.1.0",
-                       {OsFamily::kLinux, CpuArch::kX86_64}, installed};
+  UpdaterConfig config{"https://u.example.test",
+                       signer.key_setting(),
+                       "0.1.0",
+                       {OsFamily::kLinux, CpuArch::kX86_64},
+                       installed};
   std::vector<std::string> asked;
   Fetch serve = [&](const std::string& url) -> FetchResult {
     asked.push_back(url);
     if (url == "https://u.example.test/v1/linux/x86_64/0.1.0") {
-      nlohmann::json answer = {{"version", "0.2.0"},
-                               {"url", "https://u.example.test/calmeria-0.2.0"},
-                               {"signature", signature}};
+      nlohmann::json answer = {
+          {"version", "0.2.0"}, {"url", "https://u.example.test/calmeria-0.2.0"}, {"signature", signature}};
       return HttpResponse{200, answer.dump()};
     }
     if (url == "https://u.example.test/calmeria-0.2.0") return HttpResponse{200, release_bytes};
@@ -248,17 +250,22 @@ TEST_F(SignedUpdate, DownloadAndInstallFetchesTheRecordsAddressThenVerifies) {
 }
 
 TEST_F(SignedUpdate, DownloadFailuresAreReportedAndNothingInstalled) {
-  UpdaterConfig config{"https://u.example.test", signer.key_setting(), "0.1.0",
-                       {OsFamily::kLinux, CpuArch::kX86_64}, installed};
+  UpdaterConfig config{"https://u.example.test",
+                       signer.key_setting(),
+                       "0.1.0",
+                       {OsFamily::kLinux, CpuArch::kX86_64},
+                       installed};
   UpdateRecord update{"0.2.0", "", "", "https://u.example.test/calmeria-0.2.0", signature};
 
   std::optional<std::string> error =
-      download_and_install(config, update, [](const std::string&) -> FetchResult { return HttpResponse{500, ""}; });
+      download_and_install(config, update, [](const std::string&) -> FetchResult {
+        return HttpResponse{500, ""};
+      });
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("500"), std::string::npos);
 
-  error = download_and_install(config, update,
-                               [](const std::string&) -> FetchResult { return std::string("network error: x"); });
+  error = download_and_install(
+      config, update, [](const std::string&) -> FetchResult { return std::string("network error: x"); });
   ASSERT_TRUE(error.has_value());
   EXPECT_NE(error->find("network error"), std::string::npos);
 
@@ -281,8 +288,11 @@ class UpdaterServiceTest : public SignedUpdate {
 
   UpdaterService service() {
     answered_signature = signature;
-    UpdaterConfig config{"https://u.example.test", signer.key_setting(), "0.1.0",
-                         {OsFamily::kLinux, CpuArch::kX86_64}, installed};
+    UpdaterConfig config{"https://u.example.test",
+                         signer.key_setting(),
+                         "0.1.0",
+                         {OsFamily::kLinux, CpuArch::kX86_64},
+                         installed};
     Fetch fetch = [this](const std::string& url) -> FetchResult {
       if (url == "https://u.example.test/v1/linux/x86_64/0.1.0") {
         nlohmann::json answer = {{"version", "0.2.0"},
@@ -297,7 +307,8 @@ class UpdaterServiceTest : public SignedUpdate {
   }
 
   static std::optional<std::string> run(UpdaterService& updater,
-                                        void (UpdaterService::*operation)(const std::string&, UpdaterService::Done),
+                                        void (UpdaterService::*operation)(const std::string&,
+                                                                          UpdaterService::Done),
                                         const std::string& version) {
     std::optional<std::string> result = std::string("not called");
     (updater.*operation)(version, [&](std::optional<std::string> error) { result = std::move(error); });

@@ -1,6 +1,7 @@
 #include "core/window_state.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "scratch_dir.h"
@@ -34,7 +35,8 @@ TEST(WindowStateFile, MissingOrUnreadableFileRestoresNothing) {
   EXPECT_TRUE(load_window_states(dir / "absent.json").empty());
   EXPECT_TRUE(load_window_states(dir.path()).empty());  // a directory, not a file
 
-  for (const char* text : {"", "not json", "[1,2]", "{\"main\": 3}", "{\"main\": {\"x\": 1}}", "{\"main\": {"}) {
+  for (const char* text :
+       {"", "not json", "[1,2]", "{\"main\": 3}", "{\"main\": {\"x\": 1}}", "{\"main\": {"}) {
     write_file(dir / ".window-state.json", text);
     EXPECT_TRUE(load_window_states(dir / ".window-state.json").empty()) << text;
   }
@@ -73,13 +75,30 @@ TEST(WindowStatePlacement, KeepsPositionsOnAScreenAndRaisesSmallSizes) {
   for (const Case& c : {
            Case{"on screen", kMoved, one_screen, true, 1400, 900},
            Case{"too small", {10, 10, 300, 200, false, true, true, false}, one_screen, true, 960, 640},
-           Case{"screen unplugged", {2500, 100, 1280, 800, false, true, true, false}, one_screen, false, 1280, 800},
-           Case{"title bar above the screen", {100, -500, 1280, 800, false, true, true, false}, one_screen, false,
-                1280, 800},
-           Case{"mostly off the right edge", {1880, 100, 1280, 800, false, true, true, false}, one_screen, false,
-                1280, 800},
-           Case{"second screen to the left", {-1500, 100, 1280, 800, false, true, true, false},
-                {{0, 0, 1920, 1080}, {-1920, 0, 1920, 1080}}, true, 1280, 800},
+           Case{"screen unplugged",
+                {2500, 100, 1280, 800, false, true, true, false},
+                one_screen,
+                false,
+                1280,
+                800},
+           Case{"title bar above the screen",
+                {100, -500, 1280, 800, false, true, true, false},
+                one_screen,
+                false,
+                1280,
+                800},
+           Case{"mostly off the right edge",
+                {1880, 100, 1280, 800, false, true, true, false},
+                one_screen,
+                false,
+                1280,
+                800},
+           Case{"second screen to the left",
+                {-1500, 100, 1280, 800, false, true, true, false},
+                {{0, 0, 1920, 1080}, {-1920, 0, 1920, 1080}},
+                true,
+                1280,
+                800},
            Case{"no screen known", kMoved, {}, false, 1400, 900},
        }) {
     Placement placement = fit_to_screens(c.saved, c.screens, 960, 640);

@@ -1,4 +1,4 @@
-import { toast } from 'sonner';
+import { NOTICES } from '../core/notices/notices';
 
 import { isDesktopHost } from './detect';
 import { FIRST_ENABLE_NOTICE_DURATION_MS, firstEnableNotice, pageLanguage } from './firstEnableNotice';
@@ -9,7 +9,7 @@ import { useSubscriptions } from './useSubscriptions';
 /** Shows the information notice that start at login was switched on. */
 export function showFirstEnableNotice(): void {
   const notice = firstEnableNotice(pageLanguage());
-  toast.info(notice.text, {
+  NOTICES.info(notice.text, {
     duration: FIRST_ENABLE_NOTICE_DURATION_MS,
     action: { label: notice.actionLabel, onClick: () => {} },
   });

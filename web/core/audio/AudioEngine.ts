@@ -74,6 +74,17 @@ function resumeIfSuspended(ctx: BaseAudioContext): void {
   if (live.state === 'suspended' && typeof live.resume === 'function') live.resume().catch(() => {});
 }
 
+/** Ends every scheduled change of `param` at `time`, keeping the value it has then. */
+function holdGain(param: AudioParam, time: number): void {
+  if (typeof param.cancelAndHoldAtTime === 'function') {
+    param.cancelAndHoldAtTime(time);
+    return;
+  }
+  const value = param.value;
+  param.cancelScheduledValues(time);
+  param.setValueAtTime(value, time);
+}
+
 function finiteOrZero(value: number): number {
   return Number.isFinite(value) ? value : 0;
 }
@@ -278,6 +289,8 @@ export class AudioEngine {
 
     const ctx = this._ctx;
     if (ctx && source.gain) {
+      // A crossfade curve still running on this gain must end first: a ramp may not overlap it.
+      holdGain(source.gain.gain, ctx.currentTime);
       source.gain.gain.setTargetAtTime(SKIP_RAMP_TARGET, ctx.currentTime, SKIP_RAMP_TIME_CONSTANT_S);
     }
     sourceEl.pause();

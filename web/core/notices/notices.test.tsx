@@ -22,6 +22,10 @@ afterEach(() => {
   });
 });
 
+// The notice area removes a dismissed notice 200 ms later; let that timer run while the page still exists,
+// or it fires after the test environment is gone.
+afterAll(() => new Promise((resolve) => setTimeout(resolve, 300)));
+
 describe('NOTICES', () => {
   it.each<[string, () => void, string, string, number | undefined, string | undefined]>([
     ['trackLiked', () => NOTICES.trackLiked(), 'success', 'Track ajoutée à vos favoris ❤️', 2000, undefined],

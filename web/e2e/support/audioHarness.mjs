@@ -96,7 +96,8 @@ function harnessPlugin() {
 }
 
 /** Starts the page server on a free loopback port and a headless Chromium. */
-export async function startAudioHarness() {
+/** `prebundle` names further packages a page imports that need converting for the browser. */
+export async function startAudioHarness({ prebundle = [] } = {}) {
   const server = await createServer({
     configFile: false,
     root: WEB_ROOT,
@@ -104,9 +105,12 @@ export async function startAudioHarness() {
     appType: 'custom',
     plugins: [harnessPlugin()],
     // React is bundled once for the provider page; nothing else is scanned.
+    // Pages converting more packages keep their own conversion cache, so runs with different lists
+    // do not undo each other's work.
+    cacheDir: prebundle.length ? path.join(WEB_ROOT, 'node_modules', '.vite-pages-extra') : undefined,
     optimizeDeps: {
       noDiscovery: true,
-      include: ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom/client'],
+      include: ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom/client', ...prebundle],
     },
     server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
   });
