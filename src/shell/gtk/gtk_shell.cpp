@@ -1,0 +1,396 @@
+// The window shell on GTK 3, WebKitGTK 4.1 and Ayatana AppIndicator. Every call into those
+// libraries lives in this directory.
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <libayatana-appindicator/app-indicator.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "build_config.h"
+#include "core/asset_table.h"
+#include "core/embedded_assets.h"
+#include "core/security_policy.h"
+#include "shell/gtk/app_icon.h"
+#include "shell/gtk/system_theme.h"
+#include "shell/gtk/test_hooks.h"
+#include "shell/shell.h"
+#include "web_policy_config.h"
+
+namespace calmeria::shell {
+namespace {
+
+constexpr char kScheme[] = "calmeria";
+constexpr char kSchemeHost[] = "localhost";
+constexpr char kAppOrigin[] = "calmeria://localhost";
+constexpr char kMessageChannel[] = "calmeria";
+constexpr int kTrayIconSize = 32;
+
+std::string page_url() { return build::kUseDevServer ? build::kDevServerUrl : std::string(kAppOrigin) + "/"; }
+
+std::vector<std::string> trusted_origins() {
+  if (build::kUseDevServer) return {origin_of(build::kDevServerUrl)};
+  return {kAppOrigin};
+}
+
+class GtkShell;
+
+class GtkWindowHandle final : public Window {
+ public:
+  GtkWindowHandle(std::string label, GtkWindow* window, WebKitWebView* view)
+      : label_(std::move(label)), window_(window), view_(view) {}
+
+  const std::string& label() const override { return label_; }
+  bool is_visible() const override { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
+  bool show() override {
+    gtk_widget_show(GTK_WIDGET(window_));
+    return true;
+  }
+  bool hide() override {
+    gtk_widget_hide(GTK_WIDGET(window_));
+    return true;
+  }
+  bool focus() override {
+    gtk_window_present(window_);
+    return true;
+  }
+
+  GtkWindow* gtk_window() const { return window_; }
+  WebKitWebView* view() const { return view_; }
+
+ private:
+  std::string label_;
+  GtkWindow* window_;
+  WebKitWebView* view_;
+};
+
+class GtkShell final : public Shell {
+ public:
+  explicit GtkShell(const ShellConfig& config)
+      : config_(config),
+        policy_(policy::content_security_policy(build::kPolicyOrigins, assets::embedded_assets().script_hashes)) {
+    BridgeOptions options{.trusted_origins = trusted_origins(), .session_token = new_session_token()};
+    bridge_ = std::make_unique<Bridge>(std::move(options), [this](std::string_view label, const std::string& script) {
+      if (auto* handle = find(label)) {
+        webkit_web_view_evaluate_javascript(handle->view(), script.c_str(), static_cast<gssize>(script.size()),
+                                            nullptr, nullptr, nullptr, nullptr, nullptr);
+      }
+    });
+  }
+
+  ~GtkShell() override {
+    if (indicator_ != nullptr) g_object_unref(indicator_);
+  }
+
+  void create_context() {
+    // Local storage must survive restarts: the page's data lives under the application's data
+    // directory. Without one (no home directory) nothing can persist and start-up fails later.
+    WebKitWebsiteDataManager* data_manager = nullptr;
+    if (config_.data_dir.empty()) {
+      data_manager = webkit_website_data_manager_new_ephemeral();
+    } else {
+      const std::filesystem::path web_data = config_.data_dir / "webview";
+      const std::string cache = (std::filesystem::path(g_get_user_cache_dir()) / config_.app_id / "webview").string();
+      data_manager = webkit_website_data_manager_new("base-data-directory", web_data.c_str(), "base-cache-directory",
+                                                     cache.c_str(), nullptr);
+    }
+    context_ = webkit_web_context_new_with_website_data_manager(data_manager);
+    g_object_unref(data_manager);
+
+    // Registered AND marked secure and CORS-enabled: without the marks WebKit bypasses the
+    // handler for top-level navigations, and fetch() from the page is refused.
+    webkit_web_context_register_uri_scheme(context_, kScheme, &GtkShell::on_asset_request, this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+    webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+
+#if CALMERIA_AUTOMATION
+    if (config_.automation) {
+      webkit_web_context_set_automation_allowed(context_, TRUE);
+      g_signal_connect(context_, "automation-started", G_CALLBACK(&GtkShell::on_automation_started), this);
+    }
+#endif
+  }
+
+  void create_window(const WindowConfig& window_config) {
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    const std::string script = bridge_page_script(bridge_->session_token());
+    const std::string allowed_pages = page_url() + "*";
+    const char* allow_list[] = {allowed_pages.c_str(), nullptr};
+    WebKitUserScript* user_script =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    webkit_user_content_manager_add_script(content, user_script);
+    webkit_user_script_unref(user_script);
+
+    const bool automated = config_.automation && CALMERIA_AUTOMATION;
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
+                                              content, "is-controlled-by-automation", automated, nullptr));
+    g_object_unref(content);
+
+    WebKitSettings* settings = webkit_web_view_get_settings(view);
+    webkit_settings_set_enable_developer_extras(settings, build::kUseDevServer);
+    webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), window_config.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window), window_config.width, window_config.height);
+    GdkGeometry geometry{};
+    geometry.min_width = window_config.min_width;
+    geometry.min_height = window_config.min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_widget_show(GTK_WIDGET(view));  // the window itself stays hidden until the setup step
+
+    auto handle = std::make_unique<GtkWindowHandle>(window_config.label, GTK_WINDOW(window), view);
+    g_object_set_data(G_OBJECT(content), "calmeria-window", handle.get());
+    g_object_set_data(G_OBJECT(view), "calmeria-window", handle.get());
+    g_signal_connect(window, "delete-event", G_CALLBACK(&GtkShell::on_close_request), this);
+    g_signal_connect(content, (std::string("script-message-received::") + kMessageChannel).c_str(),
+                     G_CALLBACK(&GtkShell::on_page_message), this);
+    webkit_user_content_manager_register_script_message_handler(content, kMessageChannel);
+    g_signal_connect(view, "load-changed", G_CALLBACK(&GtkShell::on_load_changed), this);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(&GtkShell::on_web_process_terminated), this);
+    windows_.push_back(std::move(handle));
+
+    webkit_web_view_load_uri(view, page_url().c_str());
+  }
+
+  // Shell
+  Window* window(std::string_view label) override { return find(label); }
+  Bridge& bridge() override { return *bridge_; }
+  void set_accessory_mode() override {
+    accessory_mode_ = true;
+    for (const auto& handle : windows_) {
+      gtk_window_set_skip_taskbar_hint(handle->gtk_window(), TRUE);
+      gtk_window_set_skip_pager_hint(handle->gtk_window(), TRUE);
+    }
+  }
+  void exit(int code) override {
+    exit_code_ = code;
+    gtk_main_quit();
+  }
+
+  bool create_tray(TrayConfig tray) override {
+    GdkPixbuf* icon = gtk::create_app_icon(kTrayIconSize);
+    if (icon == nullptr) return false;
+    gtk_window_set_default_icon(icon);
+    // AppIndicator takes icons by file: write ours where the indicator host can read it.
+    const std::filesystem::path icon_dir = std::filesystem::path(g_get_user_cache_dir()) / config_.app_id;
+    std::error_code ignored;
+    std::filesystem::create_directories(icon_dir, ignored);
+    const std::string icon_path = (icon_dir / "tray-icon-32.png").string();
+    const bool saved = gdk_pixbuf_save(icon, icon_path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(icon);
+    if (!saved) return false;
+
+    tray_ = std::move(tray);
+    GtkWidget* menu = gtk_menu_new();
+    for (const TrayMenuEntry& entry : tray_.menu) {
+      if (entry.id.empty()) {
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
+        continue;
+      }
+      GtkWidget* item = gtk_menu_item_new_with_label(std::string(entry.label).c_str());
+      g_object_set_data_full(G_OBJECT(item), "calmeria-id", g_strdup(std::string(entry.id).c_str()), g_free);
+      g_signal_connect(item, "activate", G_CALLBACK(&GtkShell::on_tray_item), this);
+      gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    }
+    gtk_widget_show_all(menu);
+
+    indicator_ = app_indicator_new(config_.app_id.c_str(), icon_path.c_str(),
+                                   APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    app_indicator_set_icon_full(indicator_, icon_path.c_str(), build::kProductName);
+    app_indicator_set_menu(indicator_, GTK_MENU(menu));
+    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+    return true;
+  }
+
+  int exit_code() const { return exit_code_; }
+  const TrayConfig& tray() const { return tray_; }
+  GtkWindowHandle* find(std::string_view label) {
+    for (const auto& handle : windows_) {
+      if (handle->label() == label) return handle.get();
+    }
+    return nullptr;
+  }
+  bool accessory_mode() const { return accessory_mode_; }
+
+ private:
+  static GtkWindowHandle* handle_of(gpointer object) {
+    return static_cast<GtkWindowHandle*>(g_object_get_data(G_OBJECT(object), "calmeria-window"));
+  }
+
+  static void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
+    auto* self = static_cast<GtkShell*>(data);
+    if (origin_of(webkit_uri_scheme_request_get_uri(request)) != kAppOrigin) {
+      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "unknown host");
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    auto served = std::make_unique<assets::Response>(assets::serve(assets::embedded_assets(), path ? path : "/"));
+    const std::string mime = served->content_type.substr(0, served->content_type.find(';'));
+
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
+    if (served->is_html) soup_message_headers_append(headers, "Content-Security-Policy", self->policy_.c_str());
+
+    const auto size = static_cast<gint64>(served->body.size());
+    const int status = served->status;
+    std::string* body = new std::string(std::move(served->body));
+    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
+                                               [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
+    webkit_uri_scheme_response_set_content_type(response, mime.c_str());
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+  }
+
+  static void on_page_message(WebKitUserContentManager* content, WebKitJavascriptResult* result, gpointer data) {
+    auto* self = static_cast<GtkShell*>(data);
+    GtkWindowHandle* handle = handle_of(content);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    if (handle == nullptr || !jsc_value_is_string(value)) return;
+    char* text = jsc_value_to_string(value);
+    const char* uri = webkit_web_view_get_uri(handle->view());
+    self->bridge_->on_page_message(handle->label(), uri ? uri : "", text);
+    g_free(text);
+  }
+
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<GtkShell*>(data);
+    // A new document has no listeners: the old page's subscriptions go with it.
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      if (GtkWindowHandle* handle = handle_of(view)) self->bridge_->on_page_reset(handle->label());
+    }
+  }
+
+  // The top frame stays on the application's own page; other addresses never replace it.
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer data) {
+    auto* self = static_cast<GtkShell*>(data);
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri != nullptr && !self->bridge_->is_trusted_page(uri)) {
+      std::cerr << "[Shell] refused to navigate the page to " << uri << '\n';
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    return FALSE;
+  }
+
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+    std::cerr << "[Shell] the web process ended (reason " << static_cast<int>(reason) << "); reloading the page\n";
+    webkit_web_view_reload(view);
+  }
+
+  static gboolean on_close_request(GtkWidget* window, GdkEvent*, gpointer) {
+    gtk_widget_hide(window);  // the application keeps running in the tray
+    return TRUE;
+  }
+
+  static void on_tray_item(GtkMenuItem* item, gpointer data) {
+    auto* self = static_cast<GtkShell*>(data);
+    const char* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "calmeria-id"));
+    if (id != nullptr && self->tray_.on_menu) self->tray_.on_menu(id);
+  }
+
+#if CALMERIA_AUTOMATION
+  static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, build::kProductName);
+    webkit_application_info_set_version(info, 0, 1, 0);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(+[](WebKitAutomationSession*, gpointer shell) {
+                       auto* self = static_cast<GtkShell*>(shell);
+                       GtkWindowHandle* main = self->find(kMainWindowLabel);
+                       return main != nullptr ? main->view() : nullptr;
+                     }),
+                     data);
+  }
+#endif
+
+  ShellConfig config_;
+  std::string policy_;
+  std::unique_ptr<Bridge> bridge_;
+  WebKitWebContext* context_ = nullptr;
+  std::vector<std::unique_ptr<GtkWindowHandle>> windows_;
+  AppIndicator* indicator_ = nullptr;
+  TrayConfig tray_;
+  bool accessory_mode_ = false;
+  int exit_code_ = 0;
+};
+
+}  // namespace
+
+bool automation_requested(std::span<const std::string_view> args) {
+  if (!CALMERIA_AUTOMATION) return false;
+  for (std::string_view arg : args) {
+    if (arg == "--automation") return true;
+  }
+  return false;
+}
+
+int run(const ShellConfig& config, const SetupStep& setup) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "%s: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set?\n", build::kProductName);
+    return 1;
+  }
+  g_set_prgname(config.app_id.c_str());
+  g_set_application_name(build::kProductName);
+  gtk::follow_system_theme();
+
+  GtkShell shell(config);
+  shell.create_context();
+  for (const WindowConfig& window : config.windows) shell.create_window(window);
+
+  try {
+    setup(shell);
+  } catch (const FatalStartupError& error) {
+    std::fprintf(stderr, "%s: fatal start-up error: %s\n", build::kProductName, error.what());
+    return 1;
+  }
+
+#if CALMERIA_TEST_HOOKS
+  GtkWindowHandle* main = shell.find(kMainWindowLabel);
+  gtk::install_test_hooks(gtk::TestHookTarget{
+      .shell = shell,
+      .window = main ? main->gtk_window() : nullptr,
+      .view = main ? main->view() : nullptr,
+      .primary_click = [&shell] { if (shell.tray().on_primary_click) shell.tray().on_primary_click(); },
+      .menu_choice = [&shell](std::string_view id) { if (shell.tray().on_menu) shell.tray().on_menu(id); },
+      .accessory_mode = [&shell] { return shell.accessory_mode(); },
+  });
+#endif
+
+  // SIGINT and SIGTERM end the application normally, like the tray's "Quitter".
+  const auto quit_on_signal = +[](gpointer data) -> gboolean {
+    static_cast<GtkShell*>(data)->exit(0);
+    return G_SOURCE_REMOVE;
+  };
+  g_unix_signal_add(SIGINT, quit_on_signal, &shell);
+  g_unix_signal_add(SIGTERM, quit_on_signal, &shell);
+
+  gtk_main();
+  return shell.exit_code();
+}
+
+}  // namespace calmeria::shell

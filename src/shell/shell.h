@@ -1,0 +1,87 @@
+#pragma once
+
+// The window shell as the host code sees it, whatever the window system: windows, the page
+// bridge, the tray, the activation mode and the event loop. The GTK backend (shell/gtk/)
+// implements it today; another platform implements the same few operations.
+
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/bridge.h"
+
+namespace calmeria::shell {
+
+struct WindowConfig {
+  std::string label{kMainWindowLabel};
+  std::string title = "Calmeria";
+  int width = 1280;  // inner size, logical pixels
+  int height = 800;
+  int min_width = 960;
+  int min_height = 640;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual const std::string& label() const = 0;
+  virtual bool is_visible() const = 0;
+  // Each returns false when the window system refused.
+  virtual bool show() = 0;
+  virtual bool hide() = 0;
+  virtual bool focus() = 0;
+};
+
+// One entry of the tray menu; an empty id is a separator.
+struct TrayMenuEntry {
+  std::string_view id;
+  std::string_view label;
+};
+
+struct TrayConfig {
+  std::span<const TrayMenuEntry> menu;
+  std::function<void(std::string_view id)> on_menu;  // an entry was chosen
+  std::function<void()> on_primary_click;            // primary button released on the icon
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  virtual Window* window(std::string_view label) = 0;
+  virtual Bridge& bridge() = 0;
+  // Shows the tray icon (the application's icon) with its menu; false when there is no icon.
+  virtual bool create_tray(TrayConfig tray) = 0;
+  // No taskbar or pager entry for the rest of the process (an at-login start).
+  virtual void set_accessory_mode() = 0;
+  // Leaves the event loop; `run` then returns `code`.
+  virtual void exit(int code) = 0;
+};
+
+struct ShellConfig {
+  std::string app_id{};              // reverse-domain identifier
+  std::filesystem::path data_dir{};  // the application's data directory; web data lives below it
+  std::vector<WindowConfig> windows{WindowConfig{}};
+  bool automation = false;           // honoured only by a build with automation compiled in
+};
+
+// Thrown by the setup step for the start-up errors that end the process.
+class FatalStartupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+using SetupStep = std::function<void(Shell& shell)>;
+
+// Creates the windows of `config`, hidden, with the page loading; runs `setup` once on the main
+// thread; then runs the event loop until `Shell::exit`. Returns the process's exit code; a fatal
+// start-up error is printed on standard error and returns 1.
+int run(const ShellConfig& config, const SetupStep& setup);
+
+// True when the command line asks for WebDriver automation and this build allows it.
+bool automation_requested(std::span<const std::string_view> args);
+
+}  // namespace calmeria::shell

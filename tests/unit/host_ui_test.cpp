@@ -1,0 +1,192 @@
+// The host's tray, window decision and commands against a shell that records what it is asked.
+
+#include "shell/host_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace calmeria::shell {
+namespace {
+
+constexpr std::string_view kToken = "feedfacefeedfacefeedfacefeedface";
+
+class FakeWindow final : public Window {
+ public:
+  const std::string& label() const override { return label_; }
+  bool is_visible() const override { return visible; }
+  bool show() override {
+    if (refuse_show) return false;
+    visible = true;
+    return true;
+  }
+  bool hide() override {
+    visible = false;
+    return true;
+  }
+  bool focus() override {
+    ++focus_count;
+    return true;
+  }
+
+  bool visible = false;
+  bool refuse_show = false;
+  int focus_count = 0;
+
+ private:
+  std::string label_{kMainWindowLabel};
+};
+
+class FakeShell final : public Shell {
+ public:
+  FakeShell()
+      : bridge_(BridgeOptions{.trusted_origins = {"calmeria://localhost"}, .session_token = std::string(kToken)},
+                [this](std::string_view, const std::string& script) { evaluated.push_back(script); }) {}
+
+  Window* window(std::string_view label) override { return has_window && label == kMainWindowLabel ? &main : nullptr; }
+  Bridge& bridge() override { return bridge_; }
+  bool create_tray(TrayConfig config) override {
+    tray = std::move(config);
+    return has_icon;
+  }
+  void set_accessory_mode() override { accessory = true; }
+  void exit(int code) override { exit_code = code; }
+
+  // The page's answer to a call, as the page script would receive it.
+  std::string call(std::string_view command) {
+    evaluated.clear();
+    bridge_.on_page_message("main", "calmeria://localhost/",
+                            Json{{"token", kToken}, {"id", 1}, {"cmd", command}, {"args", Json::object()}}.dump());
+    return evaluated.empty() ? "" : evaluated.back();
+  }
+  void listen(std::string_view event) {
+    bridge_.on_page_message("main", "calmeria://localhost/",
+                            Json{{"token", kToken}, {"id", 99}, {"cmd", "event.listen"}, {"args", {{"event", event}, {"id", 1}}}}.dump());
+  }
+  int count_events(std::string_view event) const {
+    int count = 0;
+    for (const auto& script : evaluated) {
+      if (script.find(".emit(\"" + std::string(event) + "\"") != std::string::npos) ++count;
+    }
+    return count;
+  }
+
+  FakeWindow main;
+  bool has_window = true;
+  bool has_icon = true;
+  bool accessory = false;
+  std::optional<int> exit_code;
+  TrayConfig tray;
+  std::vector<std::string> evaluated;
+
+ private:
+  Bridge bridge_;
+};
+
+TEST(Tray, TheMenuHasTheFourEntriesInOrder) {
+  FakeShell shell;
+  install_tray(shell);
+  ASSERT_EQ(shell.tray.menu.size(), 4u);
+  EXPECT_EQ(shell.tray.menu[0].id, "play_pause");
+  EXPECT_EQ(shell.tray.menu[0].label, "Lecture / Pause");
+  EXPECT_TRUE(shell.tray.menu[1].id.empty());
+  EXPECT_EQ(shell.tray.menu[2].id, "show");
+  EXPECT_EQ(shell.tray.menu[2].label, "Afficher Calmeria");
+  EXPECT_EQ(shell.tray.menu[3].id, "quit");
+  EXPECT_EQ(shell.tray.menu[3].label, "Quitter");
+}
+
+TEST(Tray, WithoutAnIconStartUpIsFatal) {
+  FakeShell shell;
+  shell.has_icon = false;
+  EXPECT_THROW(install_tray(shell), FatalStartupError);
+}
+
+TEST(Tray, PlayPauseEmitsTheEventWithoutShowingTheWindow) {
+  FakeShell shell;
+  install_tray(shell);
+  shell.listen(kTrayPlayPauseEvent);
+  shell.tray.on_menu("play_pause");
+  EXPECT_EQ(shell.count_events("tray-play-pause"), 1);
+  EXPECT_FALSE(shell.main.visible);
+  EXPECT_FALSE(shell.exit_code.has_value());
+}
+
+TEST(Tray, ShowShowsAndFocusesQuitExitsWithZeroOthersDoNothing) {
+  FakeShell shell;
+  install_tray(shell);
+  shell.tray.on_menu("show");
+  EXPECT_TRUE(shell.main.visible);
+  EXPECT_EQ(shell.main.focus_count, 1);
+  shell.tray.on_menu("unknown");
+  EXPECT_FALSE(shell.exit_code.has_value());
+  shell.tray.on_menu("quit");
+  EXPECT_EQ(shell.exit_code, 0);
+}
+
+TEST(Tray, APrimaryClickTogglesTheWindow) {
+  FakeShell shell;
+  install_tray(shell);
+  shell.tray.on_primary_click();
+  EXPECT_TRUE(shell.main.visible);
+  EXPECT_EQ(shell.main.focus_count, 1);
+  shell.tray.on_primary_click();
+  EXPECT_FALSE(shell.main.visible);
+  shell.tray.on_primary_click();
+  EXPECT_TRUE(shell.main.visible);
+
+  shell.has_window = false;
+  shell.tray.on_primary_click();  // nothing to toggle, nothing breaks
+  shell.tray.on_menu("show");
+}
+
+TEST(WindowDecision, ANormalLaunchShowsAndFocuses) {
+  FakeShell shell;
+  apply_window_decision(shell, false);
+  EXPECT_TRUE(shell.main.visible);
+  EXPECT_EQ(shell.main.focus_count, 1);
+  EXPECT_FALSE(shell.accessory);
+  shell.listen(kAutoresumeOnBootEvent);
+  EXPECT_EQ(shell.count_events("audio:autoresume-on-boot"), 0);
+}
+
+TEST(WindowDecision, AnAtLoginLaunchStaysHiddenAndKeepsTheResumeEventForThePage) {
+  FakeShell shell;
+  apply_window_decision(shell, true);
+  EXPECT_FALSE(shell.main.visible);
+  EXPECT_TRUE(shell.accessory);
+  EXPECT_TRUE(shell.evaluated.empty()) << "nobody listens yet";
+  shell.listen(kAutoresumeOnBootEvent);
+  EXPECT_EQ(shell.count_events("audio:autoresume-on-boot"), 1);
+}
+
+TEST(WindowDecision, NoWindowOrAWindowThatWillNotShowIsFatal) {
+  FakeShell without_window;
+  without_window.has_window = false;
+  EXPECT_THROW(apply_window_decision(without_window, false), FatalStartupError);
+  EXPECT_THROW(apply_window_decision(without_window, true), FatalStartupError);
+
+  FakeShell stubborn;
+  stubborn.main.refuse_show = true;
+  EXPECT_THROW(apply_window_decision(stubborn, false), FatalStartupError);
+}
+
+TEST(HostCommands, TheFourCommandsAnswerThePage) {
+  FakeShell shell;
+  bool cleared = false;
+  register_host_commands(shell, {.app_version = "0.1.0",
+                                 .is_safe_mode = [] { return true; },
+                                 .clear_boot_crashes = [&] { cleared = true; }});
+  EXPECT_EQ(shell.call("get_app_version"), "window.__CALMERIA_BRIDGE__.__host.settle(1, true, \"0.1.0\")");
+  EXPECT_EQ(shell.call("is_safe_mode"), "window.__CALMERIA_BRIDGE__.__host.settle(1, true, true)");
+  EXPECT_EQ(shell.call("clear_boot_crashes"), "window.__CALMERIA_BRIDGE__.__host.settle(1, true, null)");
+  EXPECT_TRUE(cleared);
+  EXPECT_FALSE(shell.exit_code.has_value());
+  shell.call("quit_app");
+  EXPECT_EQ(shell.exit_code, 0);
+}
+
+}  // namespace
+}  // namespace calmeria::shell
