@@ -1,15 +1,15 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './ui/App';
-import { bootstrapDesktopIpc, HostBridge } from './bridge';
 import { startUIStoreSync } from './core/stores/uiStore';
 import { connectUsageRecorder } from './account/usageRecording';
+import { bootstrapDesktopIpc, HostBridge } from './bridge';
 
-// Before the first render: desktop facts, notification permission, boot-crash clearance (no-ops in a browser).
-void bootstrapDesktopIpc();
 // Windows of the application share the interface state over the "calmeria:ui" channel for the page's life.
 startUIStoreSync();
 connectUsageRecorder();
+// Before the first render: desktop facts, notification permission, boot-crash clearance (no-ops in a browser).
+void bootstrapDesktopIpc();
 
 const root = document.getElementById('root');
 if (!root) throw new Error('Élément racine introuvable');

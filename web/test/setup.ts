@@ -2,8 +2,11 @@ import '@testing-library/jest-dom/vitest';
 import { afterEach, vi } from 'vitest';
 import { cleanup } from '@testing-library/react';
 
+// Files that run in the node environment have no window: the browser shims below are for jsdom only.
+const inBrowserEnvironment = typeof window !== 'undefined';
+
 // jsdom has no media queries; components that ask get "no match" (a dark, wide, motion-tolerant screen).
-if (typeof window.matchMedia !== 'function') {
+if (inBrowserEnvironment && typeof window.matchMedia !== 'function') {
   window.matchMedia = (query: string): MediaQueryList =>
     ({
       matches: false,
@@ -18,11 +21,13 @@ if (typeof window.matchMedia !== 'function') {
 }
 
 // jsdom has no pointer capture or scrolling into view; the notice area and menu primitives call them.
-for (const name of ['setPointerCapture', 'releasePointerCapture'] as const) {
-  if (typeof Element.prototype[name] !== 'function') Element.prototype[name] = () => {};
+if (inBrowserEnvironment) {
+  for (const name of ['setPointerCapture', 'releasePointerCapture'] as const) {
+    if (typeof Element.prototype[name] !== 'function') Element.prototype[name] = () => {};
+  }
+  if (typeof Element.prototype.hasPointerCapture !== 'function') Element.prototype.hasPointerCapture = () => false;
+  if (typeof Element.prototype.scrollIntoView !== 'function') Element.prototype.scrollIntoView = () => {};
 }
-if (typeof Element.prototype.hasPointerCapture !== 'function') Element.prototype.hasPointerCapture = () => false;
-if (typeof Element.prototype.scrollIntoView !== 'function') Element.prototype.scrollIntoView = () => {};
 
 afterEach(() => {
   cleanup();

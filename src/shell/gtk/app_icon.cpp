@@ -9,8 +9,30 @@
 #include "core/asset_table.h"
 #include "core/embedded_assets.h"
 
+#if CALMERIA_HAS_TRAY_ICON
+extern "C" const unsigned char calmeria_tray_icon_png[];
+extern "C" const unsigned long long calmeria_tray_icon_png_size;
+#endif
+
 namespace calmeria::shell::gtk {
 namespace {
+
+GdkPixbuf* pixbuf_from_png(const void* bytes, std::size_t size, int wanted) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  GdkPixbuf* scaled = nullptr;
+  if (gdk_pixbuf_loader_write(loader, static_cast<const guchar*>(bytes), size, nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* full = gdk_pixbuf_loader_get_pixbuf(loader)) {
+      scaled = gdk_pixbuf_get_width(full) == wanted && gdk_pixbuf_get_height(full) == wanted
+                   ? GDK_PIXBUF(g_object_ref(full))
+                   : gdk_pixbuf_scale_simple(full, wanted, wanted, GDK_INTERP_HYPER);
+    }
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+  return scaled;
+}
 
 // The player application's logo, when its build ships one.
 GdkPixbuf* load_embedded_logo(int size) {
@@ -18,18 +40,7 @@ GdkPixbuf* load_embedded_logo(int size) {
   if (logo == nullptr) return nullptr;
   const std::optional<std::string> bytes = assets::decompress(*logo);
   if (!bytes) return nullptr;
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  GdkPixbuf* scaled = nullptr;
-  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes->data()), bytes->size(), nullptr) &&
-      gdk_pixbuf_loader_close(loader, nullptr)) {
-    if (GdkPixbuf* full = gdk_pixbuf_loader_get_pixbuf(loader)) {
-      scaled = gdk_pixbuf_scale_simple(full, size, size, GDK_INTERP_HYPER);
-    }
-  } else {
-    gdk_pixbuf_loader_close(loader, nullptr);
-  }
-  g_object_unref(loader);
-  return scaled;
+  return pixbuf_from_png(bytes->data(), bytes->size(), size);
 }
 
 // Drawn when no logo is embedded: a violet rounded square with three white equaliser bars.
@@ -70,6 +81,9 @@ GdkPixbuf* draw_fallback_icon(int size) {
 }  // namespace
 
 GdkPixbuf* create_app_icon(int size) {
+#if CALMERIA_HAS_TRAY_ICON
+  if (GdkPixbuf* icon = pixbuf_from_png(calmeria_tray_icon_png, calmeria_tray_icon_png_size, size)) return icon;
+#endif
   if (GdkPixbuf* logo = load_embedded_logo(size)) return logo;
   return draw_fallback_icon(size);
 }

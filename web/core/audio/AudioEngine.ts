@@ -65,7 +65,8 @@ function isAbort(error: unknown): boolean {
 }
 
 function messageOf(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
+  const message = (error as { message?: unknown } | null)?.message;
+  return typeof message === 'string' ? message : String(error);
 }
 
 function resumeIfSuspended(ctx: BaseAudioContext): void {
@@ -169,7 +170,7 @@ export class AudioEngine {
     try {
       next = this._getNextUrl?.();
     } catch (error) {
-      console.error(LOG, 'next file provider failed:', error);
+      console.error(`${LOG} next file provider failed:`, error);
       return;
     }
     // Nothing to follow: ask again at the next tick, until the track plays out.
@@ -204,7 +205,7 @@ export class AudioEngine {
       targetEl.currentTime = 0;
       await targetEl.play();
     } catch (error) {
-      if (!isAbort(error)) console.error(LOG, 'crossfade play() failed:', messageOf(error));
+      if (!isAbort(error)) console.error(`${LOG} crossfade play() failed:`, messageOf(error));
       this._crossfading = false;
       this.notify();
       return;
@@ -247,7 +248,7 @@ export class AudioEngine {
       targetEl.currentTime = 0;
       targetEl.play().catch(() => {});
     } catch (error) {
-      console.error(LOG, 'crossfade play() failed:', messageOf(error));
+      console.error(`${LOG} crossfade play() failed:`, messageOf(error));
     }
     this._activeIdx = targetId;
     this._crossfading = false;
@@ -287,7 +288,7 @@ export class AudioEngine {
     try {
       await loaded;
     } catch (error) {
-      console.error(LOG, 'skip load failed:', messageOf(error));
+      console.error(`${LOG} skip load failed:`, messageOf(error));
     }
     if (this.destroyed) return;
     targetEl.currentTime = 0;

@@ -35,14 +35,23 @@ export function buildMoodArc<T extends SmartTrack>(
     if (candidates.length === 0) candidates = open;
     if (candidates.length === 0) break;
 
+    // The first step takes the track closest to the target, later ones the best transition from the
+    // previous pick; the earliest candidate wins a tie (a stable sort's first element).
     const previous = arc[arc.length - 1];
-    const ranked = previous
-      ? candidates
-          .map((track, order) => ({ track, order, key: -scoreTransition(previous, track) }))
-      : candidates.map((track, order) => ({ track, order, key: Math.abs(energyOrNeutral(track.energy) - target) }));
-    ranked.sort((x, y) => x.key - y.key || x.order - y.order);
-    arc.push(ranked[0].track);
-    placed.add(ranked[0].track);
+    const cost = previous
+      ? (track: T) => -scoreTransition(previous, track)
+      : (track: T) => Math.abs(energyOrNeutral(track.energy) - target);
+    let chosen = candidates[0];
+    let chosenCost = cost(chosen);
+    for (let i = 1; i < candidates.length; i++) {
+      const candidateCost = cost(candidates[i]);
+      if (candidateCost < chosenCost) {
+        chosen = candidates[i];
+        chosenCost = candidateCost;
+      }
+    }
+    arc.push(chosen);
+    placed.add(chosen);
   }
   return arc;
 }

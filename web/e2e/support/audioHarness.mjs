@@ -30,6 +30,8 @@ export const TONES = {
   'two-b.wav': { seconds: 2, frequency: 495 },
   'short-a.wav': { seconds: 1.6, frequency: 440 },
   'short-b.wav': { seconds: 1.6, frequency: 660 },
+  'bench-a.wav': { seconds: 1.2, frequency: 440 },
+  'bench-b.wav': { seconds: 1.2, frequency: 660 },
 };
 
 export function tonePath(name) {
@@ -47,6 +49,10 @@ const HARNESS_HTML = `<!doctype html>
 </script>
 </body></html>`;
 
+const GRAPH_HTML = `<!doctype html>
+<html lang="fr"><head><meta charset="utf-8"><title>Graphe audio</title></head>
+<body><div id="root"></div><script type="module" src="/e2e/support/graphPage.tsx"></script></body></html>`;
+
 function harnessPlugin() {
   const wavs = new Map(Object.entries(TONES).map(([name, spec]) => [name, sineWav(spec)]));
   return {
@@ -57,6 +63,11 @@ function harnessPlugin() {
         if (url.pathname === '/__e2e__/engine.html') {
           res.setHeader('Content-Type', 'text/html; charset=utf-8');
           res.end(HARNESS_HTML);
+          return;
+        }
+        if (url.pathname === '/__e2e__/graph.html') {
+          res.setHeader('Content-Type', 'text/html; charset=utf-8');
+          res.end(GRAPH_HTML);
           return;
         }
         const match = /^\/__e2e__\/audio\/([\w.-]+)$/.exec(url.pathname);
@@ -92,7 +103,11 @@ export async function startAudioHarness() {
     logLevel: 'error',
     appType: 'custom',
     plugins: [harnessPlugin()],
-    optimizeDeps: { noDiscovery: true, include: [] },
+    // React is bundled once for the provider page; nothing else is scanned.
+    optimizeDeps: {
+      noDiscovery: true,
+      include: ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom/client'],
+    },
     server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
   });
   await server.listen();
@@ -109,10 +124,19 @@ export async function startAudioHarness() {
     return page;
   }
 
+  /** The provider page (React, StrictMode) with its decks rendered. */
+  async function openGraphPage() {
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => console.error('[page error]', error));
+    await page.goto(`${origin}/__e2e__/graph.html`);
+    await page.waitForFunction(() => window.graphPage !== undefined);
+    return page;
+  }
+
   async function close() {
     await browser.close().catch(() => {});
     await server.close().catch(() => {});
   }
 
-  return { origin, openPage, close };
+  return { origin, openPage, openGraphPage, close };
 }

@@ -15,7 +15,7 @@ export async function setupEngine({ firstFile, nextFiles = [], crossfade = 3, us
   const b = document.getElementById('deck-b');
   const graph = buildAudioGraph(a, b);
   await graph.ctx.resume();
-  const log = { curves: [], events: [], providerCalls: [], completions: [], samples: [] };
+  const log = { curves: [], events: [], pauseCalls: [], providerCalls: [], completions: [], samples: [] };
   const elements = { a, b };
   const gains = { a: graph.gainA, b: graph.gainB };
 
@@ -27,6 +27,12 @@ export async function setupEngine({ firstFile, nextFiles = [], crossfade = 3, us
     };
   }
   for (const [deck, el] of Object.entries(elements)) {
+    // A deck that reaches its end pauses by itself; only the engine's own pause() calls are logged here.
+    const pause = el.pause.bind(el);
+    el.pause = () => {
+      log.pauseCalls.push({ deck, at: performance.now() });
+      return pause();
+    };
     for (const type of ['playing', 'pause', 'ended']) {
       el.addEventListener(type, () => {
         log.events.push({ deck, type, at: performance.now(), position: { a: a.currentTime, b: b.currentTime } });
@@ -75,4 +81,36 @@ export function waitFor(predicate, timeoutMs = 15000) {
       }
     }, 10);
   });
+}
+
+/**
+ * Level (RMS) of a sine at `frequency` through a deck gain, the equaliser spliced with `gains` (or
+ * none) and the master high-pass, rendered offline.
+ */
+export async function equaliserLevel({ gains, frequency }) {
+  const { spliceEqualizer } = await import('/core/audio/equalizer.ts');
+  const sampleRate = 48000;
+  const ctx = new OfflineAudioContext(1, sampleRate / 2, sampleRate);
+  const tone = ctx.createOscillator();
+  tone.frequency.value = frequency;
+  const gainA = ctx.createGain();
+  const gainB = ctx.createGain();
+  gainB.gain.value = 0;
+  const highpass = ctx.createBiquadFilter();
+  highpass.type = 'highpass';
+  highpass.frequency.value = 5;
+  tone.connect(gainA);
+  gainA.connect(highpass);
+  gainB.connect(highpass);
+  highpass.connect(ctx.destination);
+  const filters = gains ? spliceEqualizer(ctx, [gainA, gainB], highpass, gains) : [];
+  tone.start();
+  const rendered = await ctx.startRendering();
+  const samples = rendered.getChannelData(0).subarray(sampleRate / 4);
+  let sum = 0;
+  for (const s of samples) sum += s * s;
+  return {
+    rms: Math.sqrt(sum / samples.length),
+    filters: filters.map((f) => ({ type: f.type, frequency: f.frequency.value, q: f.Q.value, gain: f.gain.value })),
+  };
 }

@@ -1,0 +1,277 @@
+// The real executable (with its test hooks) under Xvfb: the page, the asset scheme, the security
+// policy, the bridge, the tray handlers, closing, and local storage across a restart.
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "probe_process.h"
+
+namespace calmeria::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+const std::string kOrigin = "calmeria://localhost";
+
+class ShellIntegration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/calmeria-shell-XXXXXX";
+    home_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(home_, ignored);
+  }
+
+  // A started host whose page has loaded.
+  std::unique_ptr<ProbeProcess> launch(std::vector<std::string> args = {}) {
+    auto probe = std::make_unique<ProbeProcess>(home_, std::move(args));
+    EXPECT_TRUE(probe->wait_for_load(kOrigin + "/")) << "the page never finished loading";
+    return probe;
+  }
+
+  fs::path home_;
+};
+
+std::string sha256_hex(const std::string& bytes) {
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  char hex[crypto_hash_sha256_BYTES * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ShellIntegration, ThePageLoadsAndMountsInTheShownMainWindow) {
+  auto host = launch();
+  const auto page = host->eval(
+      "for (let i = 0; i < 100 && !document.getElementById('root').childElementCount; i++)"
+      "  await new Promise((r) => setTimeout(r, 50));"
+      "return {title: document.title, lang: document.documentElement.lang, mounted: "
+      "document.getElementById('root').childElementCount > 0, host: window.__CALMERIA_HOST__ === true}");
+  ASSERT_TRUE(page.ok) << page.value;
+  EXPECT_EQ(page.value, (Json{{"title", "Calmeria"}, {"lang", "fr"}, {"mounted", true}, {"host", true}}));
+
+  const auto state = host->command("state");
+  ASSERT_TRUE(state.ok);
+  EXPECT_EQ(state.value["visible"], true);
+  EXPECT_EQ(state.value["title"], "Calmeria");
+  EXPECT_EQ(state.value["width"], 1280);
+  EXPECT_EQ(state.value["height"], 800);
+  EXPECT_EQ(state.value["skipTaskbar"], false);
+}
+
+TEST_F(ShellIntegration, TheBridgeAnswersCommandsAndRefusesWhatItMust) {
+  auto host = launch();
+  const auto answers = host->eval(
+      "const b = window.__CALMERIA_BRIDGE__;"
+      "const settle = (p) => p.then((v) => ['ok', v], (e) => ['error', e instanceof Error, e.message]);"
+      "return {version: await settle(b.invoke('get_app_version')),"
+      " safe: await settle(b.invoke('is_safe_mode')),"
+      " unknown: await settle(b.invoke('format_disk')),"
+      " service: await settle(b.invoke('shell.execute', {program: 'rm'})),"
+      " badArgs: await settle(b.invoke('get_app_version', 42)),"
+      " forged: await new Promise((resolve) => { window.webkit.messageHandlers.calmeria.postMessage("
+      "   JSON.stringify({token: 'guess', id: 1, cmd: 'quit_app'})); setTimeout(() => resolve('still here'), 300); }) }");
+  ASSERT_TRUE(answers.ok) << answers.value;
+  EXPECT_EQ(answers.value["version"], (Json{"ok", "0.1.0"}));
+  EXPECT_EQ(answers.value["safe"], (Json{"ok", false}));
+  EXPECT_EQ(answers.value["unknown"], (Json{"error", true, "unknown host command: format_disk"}));
+  EXPECT_EQ(answers.value["service"], (Json{"error", true, "unknown host command: shell.execute"}));
+  EXPECT_EQ(answers.value["badArgs"], (Json{"error", true, "get_app_version: arguments must be an object"}));
+  EXPECT_EQ(answers.value["forged"], "still here");
+
+  // A flood is answered, partly with errors, and the host stays up.
+  const auto flood = host->eval(
+      "const calls = Array.from({length: 3000}, () => window.__CALMERIA_BRIDGE__.invoke('get_app_version'));"
+      "const results = await Promise.allSettled(calls);"
+      "return {ok: results.filter((r) => r.status === 'fulfilled').length,"
+      " refused: results.filter((r) => r.status === 'rejected' && /too many/.test(r.reason.message)).length}");
+  ASSERT_TRUE(flood.ok) << flood.value;
+  EXPECT_GT(flood.value["ok"].get<int>(), 0);
+  EXPECT_GT(flood.value["refused"].get<int>(), 0);
+  EXPECT_EQ(flood.value["ok"].get<int>() + flood.value["refused"].get<int>(), 3000);
+  EXPECT_EQ(host->eval("return await window.__CALMERIA_BRIDGE__.invoke('get_app_version').catch(() => 'later')").ok,
+            true);
+}
+
+TEST_F(ShellIntegration, EveryFileOfTheBuildIsServedAsItIsWithItsType) {
+  Json paths = Json::array();
+  std::map<std::string, std::string> expected_digests;
+  for (const auto& item : fs::recursive_directory_iterator(CALMERIA_WEB_DIST)) {
+    if (!item.is_regular_file()) continue;
+    const std::string path = "/" + fs::relative(item.path(), CALMERIA_WEB_DIST).generic_string();
+    paths.push_back(path);
+    expected_digests[path] = sha256_hex(read_file(item.path()));
+  }
+  auto host = launch();
+  const auto served = host->eval(
+      "const out = {}; for (const path of " + paths.dump() + ") {"
+      " const r = await fetch(path); const bytes = await r.arrayBuffer();"
+      " const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)))"
+      "   .map((b) => b.toString(16).padStart(2, '0')).join('');"
+      " out[path] = {status: r.status, type: r.headers.get('content-type'), digest,"
+      "   frameOptions: r.headers.get('x-frame-options')}; } return out;");
+  ASSERT_TRUE(served.ok) << served.value;
+  for (const auto& [path, digest] : expected_digests) {
+    ASSERT_TRUE(served.value.contains(path)) << path;
+    EXPECT_EQ(served.value[path]["status"], 200) << path;
+    EXPECT_EQ(served.value[path]["digest"], digest) << path;
+    EXPECT_EQ(served.value[path]["frameOptions"], nullptr) << path << ": _headers is a file, not applied";
+  }
+  const std::map<std::string, std::string> types = {{"/robots.txt", "text/plain; charset=utf-8"},
+                                                    {"/manifest.json", "application/json"},
+                                                    {"/_headers", "text/plain; charset=utf-8"},
+                                                    {"/index.html", "text/html; charset=utf-8"}};
+  for (const auto& [path, type] : types) {
+    if (served.value.contains(path)) {
+      EXPECT_EQ(served.value[path]["type"], type) << path;
+    }
+  }
+}
+
+TEST_F(ShellIntegration, AReloadOnADeepRouteYieldsThePage) {
+  auto host = launch();
+  ASSERT_TRUE(host->eval("setTimeout(() => location.assign('/playlist/morning-coffee'), 50); return true").ok);
+  ASSERT_TRUE(host->wait_for_load(kOrigin + "/playlist/morning-coffee"));
+  ASSERT_TRUE(host->eval("setTimeout(() => location.reload(), 50); return true").ok);
+  ASSERT_TRUE(host->wait_for_load(kOrigin + "/playlist/morning-coffee"));
+  const auto page = host->eval(
+      "for (let i = 0; i < 100 && !document.getElementById('root').childElementCount; i++)"
+      "  await new Promise((r) => setTimeout(r, 50));"
+      "return {path: location.pathname, title: document.title,"
+      " mounted: document.getElementById('root').childElementCount > 0}");
+  ASSERT_TRUE(page.ok) << page.value;
+  EXPECT_EQ(page.value, (Json{{"path", "/playlist/morning-coffee"}, {"title", "Calmeria"}, {"mounted", true}}));
+}
+
+TEST_F(ShellIntegration, ThePolicyRefusesInlineAndForeignScripts) {
+  auto host = launch();
+  const auto outcome = host->eval(
+      "const violations = [];"
+      "document.addEventListener('securitypolicyviolation', (e) => violations.push(e.blockedURI));"
+      "window.__inlineRan = false;"
+      "const inline = document.createElement('script'); inline.textContent = 'window.__inlineRan = true;';"
+      "document.head.appendChild(inline);"
+      "const foreign = document.createElement('script'); foreign.src = 'https://scripts.example.invalid/x.js';"
+      "const loaded = new Promise((r) => { foreign.onload = () => r('load'); foreign.onerror = () => r('error'); });"
+      "document.head.appendChild(foreign);"
+      "const foreignOutcome = await Promise.race([loaded, new Promise((r) => setTimeout(() => r('timeout'), 5000))]);"
+      "await new Promise((r) => setTimeout(r, 200));"
+      "let evalAllowed = true; try { window.eval('1'); } catch (e) { evalAllowed = false; }"
+      "const own = await fetch('/'); "
+      "return {inlineRan: window.__inlineRan, foreign: foreignOutcome, violations, evalAllowed,"
+      " policy: own.headers.get('content-security-policy')}");
+  ASSERT_TRUE(outcome.ok) << outcome.value;
+  EXPECT_EQ(outcome.value["inlineRan"], false);
+  EXPECT_EQ(outcome.value["foreign"], "error");
+  EXPECT_EQ(outcome.value["evalAllowed"], false);
+  const std::set<std::string> violations = outcome.value["violations"];
+  EXPECT_TRUE(violations.contains("inline")) << outcome.value["violations"];
+  EXPECT_TRUE(violations.contains("https://scripts.example.invalid/x.js")) << outcome.value["violations"];
+
+  // The page's own modules are allowed by hash as well as by origin: one hash per embedded script.
+  const std::string policy = outcome.value["policy"];
+  std::size_t scripts = 0;
+  for (const auto& item : fs::recursive_directory_iterator(CALMERIA_WEB_DIST)) {
+    scripts += item.path().extension() == ".js";
+  }
+  std::size_t hashes = 0;
+  for (std::size_t at = policy.find("'sha256-"); at != std::string::npos; at = policy.find("'sha256-", at + 1)) ++hashes;
+  EXPECT_EQ(hashes, scripts);
+}
+
+TEST_F(ShellIntegration, TrayAndCloseKeepTheSamePage) {
+  auto host = launch();
+  ASSERT_TRUE(host->eval(
+                      "window.__trayCount = 0; window.__marker = 'same page';"
+                      "await window.__CALMERIA_BRIDGE__.listen('tray-play-pause', () => { window.__trayCount++; });"
+                      "return true")
+                  .ok);
+
+  ASSERT_TRUE(host->command("close").ok);
+  EXPECT_EQ(host->command("state").value["visible"], false) << "closing hides";
+
+  ASSERT_TRUE(host->command("tray", "play_pause").ok);
+  const auto count = host->eval(
+      "for (let i = 0; i < 50 && window.__trayCount === 0; i++) await new Promise((r) => setTimeout(r, 20));"
+      "return window.__trayCount");
+  EXPECT_EQ(count.value, 1);
+  EXPECT_EQ(host->command("state").value["visible"], false) << "play/pause does not show the window";
+
+  ASSERT_TRUE(host->command("tray", "show").ok);
+  EXPECT_EQ(host->command("state").value["visible"], true);
+  EXPECT_EQ(host->eval("return window.__marker").value, "same page");
+  EXPECT_FALSE(host->saw_line_containing("load-finished")) << "the page was not reloaded";
+
+  ASSERT_TRUE(host->command("click").ok);
+  EXPECT_EQ(host->command("state").value["visible"], false) << "a primary click hides a visible window";
+  ASSERT_TRUE(host->command("click").ok);
+  EXPECT_EQ(host->command("state").value["visible"], true) << "and shows a hidden one";
+
+  ASSERT_TRUE(host->command("tray", "quit").ok);
+  EXPECT_EQ(host->wait_for_exit(10s), 0);
+}
+
+TEST_F(ShellIntegration, AnAtLoginLaunchStaysHiddenAndHandsItsEventsToThePageOnce) {
+  auto host = launch({"--autostart"});
+  const auto state = host->command("state");
+  EXPECT_EQ(state.value["visible"], false);
+  EXPECT_EQ(state.value["skipTaskbar"], true);
+  EXPECT_EQ(state.value["skipPager"], true);
+
+  // Emitted during set-up, long before the page listened: each arrives once, to the first listener.
+  const auto events = host->eval(
+      "const seen = [];"
+      "const listen = (name, who) => window.__CALMERIA_BRIDGE__.listen(name, (e) => seen.push(who + ':' + e.event));"
+      "await listen('audio:autoresume-on-boot', 'first');"
+      "await listen('autostart:first-enable-toast', 'first');"
+      "await new Promise((r) => setTimeout(r, 200));"
+      "await listen('audio:autoresume-on-boot', 'second');"
+      "await new Promise((r) => setTimeout(r, 200));"
+      "return seen");
+  ASSERT_TRUE(events.ok) << events.value;
+  EXPECT_EQ(events.value,
+            (Json{"first:audio:autoresume-on-boot", "first:autostart:first-enable-toast"}));
+
+  ASSERT_TRUE(host->command("click").ok);
+  EXPECT_EQ(host->command("state").value["visible"], true);
+  EXPECT_EQ(host->command("state").value["skipTaskbar"], true) << "accessory mode lasts for the whole process";
+}
+
+TEST_F(ShellIntegration, LocalStorageSurvivesARestart) {
+  {
+    auto first = launch();
+    const auto stored = first->eval("localStorage.setItem('calmeria:probe', 'gardé'); return localStorage.getItem('calmeria:probe')");
+    ASSERT_EQ(stored.value, "gardé");
+    // quit_app ends the process with code 0 (its own reply may never arrive).
+    first->eval("setTimeout(() => window.__CALMERIA_BRIDGE__.invoke('quit_app'), 50); return true");
+    EXPECT_EQ(first->wait_for_exit(15s), 0);
+  }
+  auto second = launch();
+  EXPECT_EQ(second->eval("return localStorage.getItem('calmeria:probe')").value, "gardé");
+  second->terminate();
+  EXPECT_EQ(second->wait_for_exit(15s), 0) << "SIGTERM ends the host normally";
+}
+
+}  // namespace
+}  // namespace calmeria::testing
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (sodium_init() < 0) return 1;
+  return RUN_ALL_TESTS();
+}
