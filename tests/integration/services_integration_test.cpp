@@ -229,10 +229,12 @@ TEST_F(ServicesIntegration, PageServicesAnswerThroughTheBridge) {
 TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
   // A stand-in default browser and mail client that note what they were asked to open.
   const fs::path opened = home_ / "opened.txt";
+  const fs::path opener = home_ / "test-opener.sh";
+  write_file(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
+  fs::permissions(opener, fs::perms::owner_all);
   write_file(home_ / ".local" / "share" / "applications" / "calmeria-test-opener.desktop",
-             "[Desktop Entry]\nType=Application\nName=Test opener\nNoDisplay=true\n"
-             "Exec=/bin/sh -c 'printf \"%s\\\\n\" \"$1\" >> \"$0\"' " + opened.string() + " %u\n"
-             "MimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/mailto;\n");
+             "[Desktop Entry]\nType=Application\nName=Test opener\nNoDisplay=true\nExec=" + opener.string() +
+                 " %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/mailto;\n");
   write_file(home_ / ".config" / "mimeapps.list",
              "[Default Applications]\nx-scheme-handler/https=calmeria-test-opener.desktop\n"
              "x-scheme-handler/http=calmeria-test-opener.desktop\n"

@@ -409,8 +409,11 @@ class GtkShell final : public Shell {
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (uri != nullptr && webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
       const guint modifiers = webkit_navigation_action_get_modifiers(action);
+      // No mouse button (0) is a link activated from the keyboard or by script: in the page's terms a
+      // primary-button click, and treated as one.
+      const guint button = webkit_navigation_action_get_mouse_button(action);
       const core::LinkClick click{
-          .button = static_cast<int>(webkit_navigation_action_get_mouse_button(action)),
+          .button = button == 0 ? 1 : static_cast<int>(button),
           .opens_new_window = new_window,
           .control = (modifiers & GDK_CONTROL_MASK) != 0,
           .shift = (modifiers & GDK_SHIFT_MASK) != 0,
