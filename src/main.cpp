@@ -11,12 +11,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "build_config.h"
 #include "core/autostart_policy.h"
@@ -28,10 +32,15 @@
 #include "core/settings_store.h"
 #include "platform/autostart_registration.h"
 #include "platform/executable_path.h"
+#include "platform/https_fetch.h"
 #include "platform/os_info.h"
 #include "platform/paths.h"
+#include "platform/single_instance.h"
 #include "shell/host_ui.h"
+#include "shell/page_services.h"
 #include "shell/shell.h"
+#include "shell/window_state_keeper.h"
+#include "web_policy_config.h"
 
 namespace {
 
@@ -45,6 +54,13 @@ struct Host {
   std::unique_ptr<platform::AutostartRegistration> autostart;
   std::unique_ptr<core::SettingsStore> settings;
   core::PendingHostEvents pending_events;  // delivered to the page once it listens
+  std::unique_ptr<core::PageStores> page_stores;  // the page's view of the settings store
+  std::unique_ptr<shell::WindowStateKeeper> window_state;
+  std::optional<platform::InstanceLock> instance;
+  platform::OsInfo os;
+  std::shared_ptr<core::updates::UpdaterService> updater;
+  std::filesystem::path executable;
+  bool restart_requested = false;
 };
 
 // A closed standard stream would hand its number to the next file opened, and the log's writes to standard
@@ -67,8 +83,80 @@ void register_services(Host& host) {
   host.logger = std::make_shared<core::Logger>(core::Logger::Options{
       .file = log_directory ? std::optional(core::log_file_path(*log_directory)) : std::nullopt,
   });
-  host.autostart = platform::make_platform_autostart(
-      host.env, platform::current_executable().value_or(std::filesystem::path()));
+  host.executable = platform::current_executable().value_or(std::filesystem::path());
+  host.autostart = platform::make_platform_autostart(host.env, host.executable);
+
+  const auto config_directory = platform::app_config_dir(host.env);
+  host.window_state = std::make_unique<shell::WindowStateKeeper>(
+      core::window_state_path(config_directory.value_or(std::filesystem::path())),
+      config_directory ? core::ThreadDebouncer::factory() : core::DebouncerFactory());
+
+  host.os = platform::current_os_info();
+  host.updater = std::make_shared<core::updates::UpdaterService>(
+      core::updates::UpdaterConfig{
+          .origin = build::kPolicyOrigins.update_origin,
+          .public_key_setting = build::kUpdatePublicKey,
+          .current_version = build::kAppVersion,
+          .platform = core::updates::build_platform(),
+          .executable = host.executable,
+      },
+      [](const std::string& url) { return platform::https_get(url); });
+}
+
+// Single instance: false when another instance runs, which has been asked to show its window.
+bool claim_single_instance(Host& host) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const auto directory = platform::single_instance_dir(runtime ? std::optional<std::string>(runtime) : std::nullopt,
+                                                       platform::app_data_dir(host.env), build::kBundleId);
+  if (!directory) return true;
+  platform::InstanceClaim claim = platform::claim_single_instance(*directory);
+  switch (claim.outcome) {
+    case platform::InstanceClaim::Outcome::kFirst:
+      host.instance = std::move(claim.lock);
+      return true;
+    case platform::InstanceClaim::Outcome::kAlreadyRunning:
+      if (!platform::ask_running_instance_to_show(*directory)) {
+        std::fprintf(stderr, "%s: already running, but the running instance did not answer\n", build::kProductName);
+      }
+      return false;
+    case platform::InstanceClaim::Outcome::kUnavailable:
+      host.logger->warning("Single instance unavailable: " + claim.error);
+      return true;
+  }
+  return true;
+}
+
+// The page's services, in the start-up order: logging, settings store, start-at-login, window state,
+// single instance, link opener, notifications, operating-system information, updater, process control.
+void register_page_services(Host& host, shell::Shell& app) {
+  shell::register_logging_service(app, host.logger);
+  shell::register_settings_store_service(app, [&host] { return host.page_stores.get(); });
+  shell::register_autostart_service(app, *host.autostart);
+  shell::register_window_state_service(app, *host.window_state);
+  if (host.instance) {
+    app.watch_readable(host.instance->listen_fd(), [&host, &app] {
+      host.instance->serve_pending([&app] {
+        if (shell::Window* main = app.window(shell::kMainWindowLabel)) {
+          main->show();
+          main->focus();
+        }
+      });
+    });
+  }
+  shell::register_link_opener_service(app, {build::kPolicyOrigins.maker_domain, build::kWebAppHost});
+  shell::register_notification_service(app);
+  shell::register_os_info_service(app, host.os);
+  shell::register_updater_service(app, host.updater);
+  shell::register_process_service(app, [&host] { host.restart_requested = true; });
+}
+
+// process.restart: the same executable again, with the same arguments, once this instance has let go.
+void restart(Host& host, char** argv) {
+  host.instance.reset();
+  host.window_state.reset();
+  host.settings.reset();
+  execv(host.executable.c_str(), argv);
+  std::fprintf(stderr, "%s: cannot restart: %s\n", build::kProductName, std::strerror(errno));
 }
 
 // Step 3, continued: the four commands the page may invoke.
@@ -91,6 +179,7 @@ bool open_settings(Host& host) {
   const auto data_directory = platform::app_data_dir(host.env);
   if (!data_directory) return false;
   host.settings = std::make_unique<core::SettingsStore>(*data_directory / core::kSettingsFileName);
+  host.page_stores = std::make_unique<core::PageStores>(*data_directory, *host.settings);
   return true;
 }
 
@@ -127,19 +216,29 @@ int main(int argc, char** argv) {
   host.env = platform::Environment::from_process();
   host.guard = guard_against_crash_loop(host.env);
   register_services(host);
+  // A second start has recorded its launch; it hands over to the running instance and ends.
+  if (!claim_single_instance(host)) return 0;
 
   const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   const std::vector<std::string_view> argument_views(arguments.begin(), arguments.end());
+  const bool is_autostart = core::is_autostart_launch(arguments);
   const shell::ShellConfig config{
       .app_id = build::kBundleId,
       .data_dir = platform::app_data_dir(host.env).value_or(std::filesystem::path()),
-      .page_scripts = {platform::os_info_page_script(platform::current_os_info())},
+      .page_scripts = {platform::os_info_page_script(host.os)},
       .automation = shell::automation_requested(argument_views),
+      .link_scope = {build::kPolicyOrigins.maker_domain, build::kWebAppHost},
   };
   // Step 4: the main window is created hidden, the setup step runs, then the event loop until the application
   // exits (the tray's "Quitter", `quit_app`, SIGINT or SIGTERM: code 0).
-  return shell::run(config, [&](shell::Shell& app) {
+  const int code = shell::run(config, [&](shell::Shell& app) {
     register_commands(host, app);
+    register_page_services(host, app);
+    // The saved window state, over the configuration; an at-login start stays hidden whatever was saved.
+    host.window_state->attach(app, {shell::kMainWindowLabel}, /*with_visibility=*/!is_autostart);
     run_setup_step(host, app, arguments);
   });
+  host.window_state->save_now();
+  if (host.restart_requested) restart(host, argv);
+  return code;
 }

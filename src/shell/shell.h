@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/link_opener.h"
+#include "core/window_state.h"
 #include "shell/bridge.h"
 
 namespace calmeria::shell {
@@ -34,6 +36,14 @@ class Window {
   virtual bool show() = 0;
   virtual bool hide() = 0;
   virtual bool focus() = 0;
+
+  // Window state (size, position, maximised, visible, decorations, full screen). The size and position
+  // are those of the normal (not maximised, not full-screen) window.
+  virtual core::WindowState state() const = 0;
+  // Applies a saved state over the configuration; the visibility only when `with_visibility`.
+  virtual void restore_state(const core::WindowState& state, bool with_visibility) = 0;
+  // Called on the main thread after any of the six aspects changed.
+  virtual void on_state_changed(std::function<void()> handler) = 0;
 };
 
 // One entry of the tray menu; an empty id is a separator.
@@ -59,6 +69,13 @@ class Shell {
   virtual void set_accessory_mode() = 0;
   // Leaves the event loop; `run` then returns `code`.
   virtual void exit(int code) = 0;
+
+  // Runs `task` on the main thread, soon; callable from any thread.
+  virtual void dispatch(std::function<void()> task) = 0;
+  // Calls `on_readable` on the main thread whenever `fd` has data, for the life of the loop.
+  virtual void watch_readable(int fd, std::function<void()> on_readable) = 0;
+  // Opens an address with the system's default handler; false when that failed.
+  virtual bool open_external(const std::string& url) = 0;
 };
 
 struct ShellConfig {
@@ -69,6 +86,8 @@ struct ShellConfig {
   // example the operating-system facts the page reads without a call).
   std::vector<std::string> page_scripts{};
   bool automation = false;           // honoured only by a build with automation compiled in
+  // Link clicks the host takes over open only inside this scope (see core::decide_link_click).
+  core::LinkScope link_scope{};
 };
 
 // Thrown by the setup step for the start-up errors that end the process.

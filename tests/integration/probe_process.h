@@ -42,6 +42,7 @@ class ProbeProcess {
       unsetenv("XDG_CONFIG_HOME");
       unsetenv("XDG_CACHE_HOME");
       unsetenv("XDG_STATE_HOME");
+      unsetenv("XDG_RUNTIME_DIR");  // the single-instance lock then lives in the temporary home
       setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
       std::vector<char*> argv{const_cast<char*>(CALMERIA_PROBE_EXECUTABLE)};
       for (std::string& arg : args) argv.push_back(arg.data());

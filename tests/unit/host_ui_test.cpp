@@ -30,6 +30,9 @@ class FakeWindow final : public Window {
     ++focus_count;
     return true;
   }
+  core::WindowState state() const override { return {}; }
+  void restore_state(const core::WindowState&, bool) override {}
+  void on_state_changed(std::function<void()>) override {}
 
   bool visible = false;
   bool refuse_show = false;
@@ -53,6 +56,9 @@ class FakeShell final : public Shell {
   }
   void set_accessory_mode() override { accessory = true; }
   void exit(int code) override { exit_code = code; }
+  void dispatch(std::function<void()> task) override { task(); }
+  void watch_readable(int, std::function<void()>) override {}
+  bool open_external(const std::string&) override { return false; }
 
   // The page's answer to a call, as the page script would receive it.
   std::string call(std::string_view command) {

@@ -2,6 +2,7 @@
 // libraries lives in this directory.
 
 #include <glib-unix.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 #include <libsoup/soup.h>
@@ -18,6 +19,7 @@
 #include "core/embedded_assets.h"
 #include "core/security_policy.h"
 #include "shell/gtk/app_icon.h"
+#include "shell/gtk/screens.h"
 #include "shell/gtk/system_theme.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/shell.h"
@@ -43,8 +45,17 @@ class GtkShell;
 
 class GtkWindowHandle final : public Window {
  public:
-  GtkWindowHandle(std::string label, GtkWindow* window, WebKitWebView* view)
-      : label_(std::move(label)), window_(window), view_(view) {}
+  GtkWindowHandle(std::string label, GtkWindow* window, WebKitWebView* view, const WindowConfig& config)
+      : label_(std::move(label)), window_(window), view_(view), min_width_(config.min_width),
+        min_height_(config.min_height) {
+    normal_.width = config.width;
+    normal_.height = config.height;
+    g_signal_connect(window_, "configure-event", G_CALLBACK(&GtkWindowHandle::on_configure), this);
+    g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkWindowHandle::on_window_state), this);
+    g_signal_connect_swapped(window_, "show", G_CALLBACK(&GtkWindowHandle::changed), this);
+    g_signal_connect_swapped(window_, "hide", G_CALLBACK(&GtkWindowHandle::changed), this);
+    g_signal_connect_swapped(window_, "notify::decorated", G_CALLBACK(&GtkWindowHandle::changed), this);
+  }
 
   const std::string& label() const override { return label_; }
   bool is_visible() const override { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
@@ -61,13 +72,73 @@ class GtkWindowHandle final : public Window {
     return true;
   }
 
+  core::WindowState state() const override {
+    core::WindowState state = normal_;
+    state.maximized = maximized_;
+    state.fullscreen = fullscreen_;
+    state.visible = is_visible();
+    state.decorated = gtk_window_get_decorated(window_) != FALSE;
+    return state;
+  }
+
+  void restore_state(const core::WindowState& saved, bool with_visibility) override {
+    const core::Placement placement = core::fit_to_screens(saved, gtk::screen_areas(), min_width_, min_height_);
+    gtk_window_set_decorated(window_, placement.state.decorated);
+    gtk_window_resize(window_, placement.state.width, placement.state.height);
+    normal_.width = placement.state.width;
+    normal_.height = placement.state.height;
+    if (placement.use_position) {
+      gtk_window_set_position(window_, GTK_WIN_POS_NONE);
+      gtk_window_move(window_, placement.state.x, placement.state.y);
+      normal_.x = placement.state.x;
+      normal_.y = placement.state.y;
+    }
+    // Asked now, granted by the window manager once the window is mapped.
+    maximized_ = placement.state.maximized;
+    fullscreen_ = placement.state.fullscreen;
+    if (placement.state.maximized) gtk_window_maximize(window_); else gtk_window_unmaximize(window_);
+    if (placement.state.fullscreen) gtk_window_fullscreen(window_); else gtk_window_unfullscreen(window_);
+    if (with_visibility) placement.state.visible ? (void)show() : (void)hide();
+  }
+
+  void on_state_changed(std::function<void()> handler) override { on_changed_ = std::move(handler); }
+
   GtkWindow* gtk_window() const { return window_; }
   WebKitWebView* view() const { return view_; }
 
  private:
+  static void changed(GtkWindowHandle* self) {
+    if (self->on_changed_) self->on_changed_();
+  }
+
+  // The normal geometry is only taken while the window is neither maximised nor full screen.
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+    auto* self = static_cast<GtkWindowHandle*>(data);
+    if (!self->maximized_ && !self->fullscreen_) {
+      gtk_window_get_size(self->window_, &self->normal_.width, &self->normal_.height);
+      gtk_window_get_position(self->window_, &self->normal_.x, &self->normal_.y);
+    }
+    changed(self);
+    return FALSE;
+  }
+
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    auto* self = static_cast<GtkWindowHandle*>(data);
+    self->maximized_ = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    self->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    changed(self);
+    return FALSE;
+  }
+
   std::string label_;
   GtkWindow* window_;
   WebKitWebView* view_;
+  int min_width_;
+  int min_height_;
+  core::WindowState normal_;
+  bool maximized_ = false;
+  bool fullscreen_ = false;
+  std::function<void()> on_changed_;
 };
 
 class GtkShell final : public Shell {
@@ -106,6 +177,13 @@ class GtkShell final : public Shell {
     // Registered AND marked secure and CORS-enabled: without the marks WebKit bypasses the
     // handler for top-level navigations, and fetch() from the page is refused.
     webkit_web_context_register_uri_scheme(context_, kScheme, &GtkShell::on_asset_request, this, nullptr);
+    // The page may show notifications: its permission reads "granted" from the start.
+    WebKitSecurityOrigin* own_origin = webkit_security_origin_new_for_uri(page_url().c_str());
+    GList* allowed = g_list_append(nullptr, own_origin);
+    webkit_web_context_initialize_notification_permissions(context_, allowed, nullptr);
+    g_list_free(allowed);
+    webkit_security_origin_unref(own_origin);
+
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
     webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
@@ -156,7 +234,7 @@ class GtkShell final : public Shell {
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     gtk_widget_show(GTK_WIDGET(view));  // the window itself stays hidden until the setup step
 
-    auto handle = std::make_unique<GtkWindowHandle>(window_config.label, GTK_WINDOW(window), view);
+    auto handle = std::make_unique<GtkWindowHandle>(window_config.label, GTK_WINDOW(window), view, window_config);
     g_object_set_data(G_OBJECT(content), "calmeria-window", handle.get());
     g_object_set_data(G_OBJECT(view), "calmeria-window", handle.get());
     g_signal_connect(window, "delete-event", G_CALLBACK(&GtkShell::on_close_request), this);
@@ -165,6 +243,7 @@ class GtkShell final : public Shell {
     webkit_user_content_manager_register_script_message_handler(content, kMessageChannel);
     g_signal_connect(view, "load-changed", G_CALLBACK(&GtkShell::on_load_changed), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
+    g_signal_connect(view, "permission-request", G_CALLBACK(&GtkShell::on_permission_request), this);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(&GtkShell::on_web_process_terminated), this);
     windows_.push_back(std::move(handle));
 
@@ -184,6 +263,37 @@ class GtkShell final : public Shell {
   void exit(int code) override {
     exit_code_ = code;
     gtk_main_quit();
+  }
+
+  void dispatch(std::function<void()> task) override {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  }
+
+  void watch_readable(int fd, std::function<void()> on_readable) override {
+    g_unix_fd_add_full(
+        G_PRIORITY_DEFAULT, fd, G_IO_IN,
+        [](gint, GIOCondition, gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_CONTINUE;
+        },
+        new std::function<void()>(std::move(on_readable)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  }
+
+  bool open_external(const std::string& url) override {
+    GError* error = nullptr;
+    const gboolean opened = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
+    if (error != nullptr) {
+      std::cerr << "[Shell] cannot open " << url << ": " << error->message << '\n';
+      g_error_free(error);
+    }
+    return opened != FALSE;
   }
 
   bool create_tray(TrayConfig tray) override {
@@ -287,20 +397,59 @@ class GtkShell final : public Shell {
     }
   }
 
-  // The top frame stays on the application's own page; other addresses never replace it.
+  // A link click the host takes over (see core::decide_link_click) opens outside, or nowhere; otherwise the
+  // top frame stays on the application's own page and no second window is made.
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
-    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+    const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !new_window) return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri != nullptr && webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
+      const guint modifiers = webkit_navigation_action_get_modifiers(action);
+      // No mouse button (0) is a link activated from the keyboard or by script: in the page's terms a
+      // primary-button click, and treated as one.
+      const guint button = webkit_navigation_action_get_mouse_button(action);
+      const core::LinkClick click{
+          .button = button == 0 ? 1 : static_cast<int>(button),
+          .opens_new_window = new_window,
+          .control = (modifiers & GDK_CONTROL_MASK) != 0,
+          .shift = (modifiers & GDK_SHIFT_MASK) != 0,
+          .command = (modifiers & (GDK_SUPER_MASK | GDK_META_MASK)) != 0,
+          .option = (modifiers & GDK_MOD1_MASK) != 0,
+          .url = uri,
+      };
+      switch (core::decide_link_click(click, self->config_.link_scope)) {
+        case core::LinkAction::kOpenExternally:
+          self->open_external(uri);
+          webkit_policy_decision_ignore(decision);
+          return TRUE;
+        case core::LinkAction::kIgnore:
+          webkit_policy_decision_ignore(decision);
+          return TRUE;
+        case core::LinkAction::kNavigate:
+          break;
+      }
+    }
+    if (new_window) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
     if (uri != nullptr && !self->bridge_->is_trusted_page(uri)) {
       std::cerr << "[Shell] refused to navigate the page to " << uri << '\n';
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
     return FALSE;
+  }
+
+  // Notifications are allowed to the application's page; other requests get WebKit's default answer.
+  static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request, gpointer) {
+    if (!WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request)) return FALSE;
+    webkit_permission_request_allow(request);
+    return TRUE;
   }
 
   static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {

@@ -54,7 +54,9 @@ void run_command(TestHookTarget& target, const std::string& line) {
     target.primary_click();
     answer(sequence, "ok", "null");
   } else if (verb == "close") {
+    // The close request is delivered from an idle callback: let it run before answering.
     gtk_window_close(target.window);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     answer(sequence, "ok", "null");
   } else if (verb == "state") {
     int width = 0;

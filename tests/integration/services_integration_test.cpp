@@ -1,0 +1,267 @@
+// The host's services in the real executable under Xvfb: single instance, window state, the page's
+// bridge (first-enable notice, tray play/pause, boot-crash clearance), page services and link clicks.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "probe_process.h"
+
+namespace calmeria::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+const std::string kOrigin = "calmeria://localhost";
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Polls `condition` (a script expression) in the page until it holds or `tries` × 100 ms pass, then
+// returns `result` (another expression).
+std::string poll_then(const std::string& condition, const std::string& result, int tries = 100) {
+  return "for (let i = 0; i < " + std::to_string(tries) + " && !(" + condition +
+         "); i++) await new Promise((r) => setTimeout(r, 100)); return " + result + ";";
+}
+
+class ServicesIntegration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/calmeria-services-XXXXXX";
+    home_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(home_, ignored);
+  }
+
+  std::unique_ptr<ProbeProcess> launch(std::vector<std::string> args = {}) {
+    auto probe = std::make_unique<ProbeProcess>(home_, std::move(args));
+    EXPECT_TRUE(probe->wait_for_load(kOrigin + "/")) << "the page never finished loading";
+    return probe;
+  }
+
+  // Waits until the player application has mounted and its bridge subscriptions are in place.
+  static void wait_for_mount(ProbeProcess& host) {
+    auto mounted = host.eval(poll_then("document.getElementById('root').childElementCount > 0 && "
+                                       "window.__CALMERIA_DESKTOP__",
+                                       "true"));
+    ASSERT_TRUE(mounted.ok) << mounted.value;
+  }
+
+  fs::path window_state_file() const { return home_ / ".config" / "fr.calmeria.player" / ".window-state.json"; }
+  fs::path boot_record() const { return home_ / ".local" / "share" / "calmeria" / ".boot_crashes.json"; }
+
+  fs::path home_;
+};
+
+TEST_F(ServicesIntegration, ASecondStartShowsTheRunningInstancesHiddenWindowAndEnds) {
+  auto first = launch({"--autostart"});
+  ASSERT_EQ(first->command("state").value["visible"], false);
+
+  // Even with --autostart, the second start shows the first instance's window.
+  ProbeProcess second(home_, {"--autostart"});
+  EXPECT_EQ(second.wait_for_exit(20s), 0);
+  EXPECT_FALSE(second.saw_line_containing("event load-finished")) << "the second process made a window";
+
+  EXPECT_EQ(first->command("state").value["visible"], true);
+
+  // Both launches are on record: the second recorded its own before handing over.
+  Json record = Json::parse(read_file(boot_record()), nullptr, false);
+  ASSERT_TRUE(record.is_array()) << read_file(boot_record());
+  EXPECT_EQ(record.size(), 2u);
+
+  // Once the first instance has ended, a start is the running instance again.
+  ASSERT_TRUE(first->command("tray", "quit").ok);
+  ASSERT_EQ(first->wait_for_exit(15s), 0);
+  auto third = launch();
+  EXPECT_EQ(third->command("state").value["visible"], true);
+}
+
+TEST_F(ServicesIntegration, TheWindowStateIsSavedAtExitAndRestoredAtTheNextStart) {
+  {
+    auto host = launch();
+    host->terminate();
+    ASSERT_EQ(host->wait_for_exit(15s), 0);
+  }
+  Json saved = Json::parse(read_file(window_state_file()), nullptr, false);
+  ASSERT_TRUE(saved.contains("main")) << read_file(window_state_file());
+  EXPECT_EQ(saved["main"]["width"], 1280);
+  EXPECT_EQ(saved["main"]["height"], 800);
+  EXPECT_EQ(saved["main"]["decorated"], true);
+  EXPECT_EQ(saved["main"]["maximized"], false);
+  EXPECT_EQ(saved["main"]["fullscreen"], false);
+
+  saved["main"]["width"] = 1100;
+  saved["main"]["height"] = 700;
+  saved["main"]["x"] = 40;
+  saved["main"]["y"] = 30;
+  write_file(window_state_file(), saved.dump());
+  {
+    auto host = launch();
+    auto state = host->command("state");
+    EXPECT_EQ(state.value["width"], 1100);
+    EXPECT_EQ(state.value["height"], 700);
+    host->terminate();
+    ASSERT_EQ(host->wait_for_exit(15s), 0);
+  }
+  Json again = Json::parse(read_file(window_state_file()), nullptr, false);
+  EXPECT_EQ(again["main"]["width"], 1100);
+  EXPECT_EQ(again["main"]["x"], 40);
+  EXPECT_EQ(again["main"]["y"], 30);
+
+  // An unreadable file leaves the configured window.
+  write_file(window_state_file(), "{not json");
+  auto host = launch();
+  auto state = host->command("state");
+  EXPECT_EQ(state.value["width"], 1280);
+  EXPECT_EQ(state.value["height"], 800);
+}
+
+TEST_F(ServicesIntegration, ThePageBridgeInTheRealHost) {
+  auto host = launch();
+  wait_for_mount(*host);
+
+  // First launch: the French first-enable notice.
+  const std::string french = "Calmeria démarrera avec votre PC. Modifiable dans Réglages → Démarrage.";
+  auto notice = host->eval(poll_then("document.body.innerText.includes(" + Json(french).dump() + ")",
+                                     "document.body.innerText.includes(" + Json(french).dump() + ")"));
+  EXPECT_EQ(notice.value, true) << "no French first-enable notice";
+
+  // The same event for an English page gives the English notice.
+  const std::string english = "Calmeria will start with your PC. Change this in Settings → Startup.";
+  auto english_notice = host->eval(
+      "document.documentElement.lang = 'en-US';"
+      "await window.__CALMERIA_BRIDGE__.emit('autostart:first-enable-toast');" +
+      poll_then("document.body.innerText.includes(" + Json(english).dump() + ")",
+                "document.body.innerText.includes(" + Json(english).dump() + ")"));
+  EXPECT_EQ(english_notice.value, true) << "no English first-enable notice";
+
+  // The desktop facts, read without a call for the platform and version.
+  auto desktop = host->eval("return window.__CALMERIA_DESKTOP__");
+  ASSERT_TRUE(desktop.ok) << desktop.value;
+  EXPECT_EQ(desktop.value["os"], "linux");
+  EXPECT_EQ(desktop.value["appVer"], "0.1.0");
+  EXPECT_NE(desktop.value["osVer"], "unknown");
+
+  // The tray's play/pause arrives as a window event, also while the window is hidden.
+  ASSERT_TRUE(host->eval("window.__toggles = 0;"
+                         "window.addEventListener('calmeria:tray-toggle-playback', () => window.__toggles++); return 1")
+                  .ok);
+  ASSERT_TRUE(host->command("close").ok);
+  ASSERT_TRUE(host->command("tray", "play_pause").ok);
+  ASSERT_TRUE(host->command("tray", "play_pause").ok);
+  auto toggles = host->eval(poll_then("window.__toggles >= 2", "window.__toggles", 50));
+  EXPECT_EQ(toggles.value, 2);
+
+  // The boot-crash record is there at start and gone 30 s after the page loaded.
+  EXPECT_TRUE(fs::exists(boot_record()));
+  const auto deadline = std::chrono::steady_clock::now() + 40s;
+  while (fs::exists(boot_record()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(250ms);
+  }
+  EXPECT_FALSE(fs::exists(boot_record())) << "the boot-crash record was not cleared";
+}
+
+TEST_F(ServicesIntegration, PageServicesAnswerThroughTheBridge) {
+  auto host = launch();
+  wait_for_mount(*host);
+  auto answers = host->eval(
+      "const b = window.__CALMERIA_BRIDGE__;"
+      "const settle = (p) => p.then((v) => ['ok', v], (e) => ['error', e.message]);"
+      "const rid = await b.invoke('store.load', {path: 'settings.json'});"
+      "await b.invoke('store.set', {rid, key: 'autostart_enabled', value: false});"
+      "await b.invoke('store.save', {rid});"
+      "return {"
+      " firstRun: await b.invoke('store.get', {rid, key: 'first_run_done'}),"
+      " absent: await b.invoke('store.get', {rid, key: 'nothing'}),"
+      " escape: await settle(b.invoke('store.load', {path: '../../x.json'})),"
+      " autostart: await b.invoke('autostart.is_enabled'),"
+      " arch: await b.invoke('os.arch'),"
+      " platform: await b.invoke('os.platform'),"
+      " notifications: Notification.permission,"
+      " granted: await b.invoke('notification.is_permission_granted'),"
+      " filename: await b.invoke('window_state.filename'),"
+      " log: await settle(b.invoke('log.write', {level: 'warn', message: 'from the page\\nsecond line'})),"
+      " outside: await settle(b.invoke('opener.open_url', {url: 'https://example.org/'})),"
+      " update: await settle(b.invoke('updater.check')),"
+      " noUpdate: await settle(b.invoke('updater.download_and_install', {version: '9.9.9'})),"
+      "}");
+  ASSERT_TRUE(answers.ok) << answers.value;
+  const Json& a = answers.value;
+  EXPECT_EQ(a["firstRun"], (Json{{"found", true}, {"value", true}}));
+  EXPECT_EQ(a["absent"], (Json{{"found", false}}));
+  EXPECT_EQ(a["escape"][0], "error");
+  EXPECT_EQ(a["autostart"], true) << "the first launch registers start at login";
+  EXPECT_EQ(a["platform"], "linux");
+  EXPECT_FALSE(a["arch"].get<std::string>().empty());
+  EXPECT_EQ(a["notifications"], "granted");
+  EXPECT_EQ(a["granted"], true);
+  EXPECT_EQ(a["filename"], ".window-state.json");
+  EXPECT_EQ(a["log"][0], "ok");
+  EXPECT_EQ(a["outside"][0], "error");
+  EXPECT_EQ(a["update"][0], "error") << "no update service is reachable here";
+  EXPECT_EQ(a["noUpdate"][0], "error");
+
+  // The page's write reached the host's own settings.json.
+  Json settings = Json::parse(read_file(home_ / ".local" / "share" / "fr.calmeria.player" / "settings.json"));
+  EXPECT_EQ(settings["autostart_enabled"], false);
+  EXPECT_EQ(settings["first_run_done"], true);
+
+  // The page's record is one line with the page's own target.
+  std::string log = read_file(home_ / ".local" / "state" / "fr.calmeria.player" / "Calmeria.log");
+  EXPECT_NE(log.find("[webview][WARN] from the page second line"), std::string::npos) << log;
+}
+
+TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
+  // A stand-in default browser and mail client that note what they were asked to open.
+  const fs::path opened = home_ / "opened.txt";
+  const fs::path opener = home_ / "test-opener.sh";
+  write_file(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
+  fs::permissions(opener, fs::perms::owner_all);
+  write_file(home_ / ".local" / "share" / "applications" / "calmeria-test-opener.desktop",
+             "[Desktop Entry]\nType=Application\nName=Test opener\nNoDisplay=true\nExec=" + opener.string() +
+                 " %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;x-scheme-handler/mailto;\n");
+  write_file(home_ / ".config" / "mimeapps.list",
+             "[Default Applications]\nx-scheme-handler/https=calmeria-test-opener.desktop\n"
+             "x-scheme-handler/http=calmeria-test-opener.desktop\n"
+             "x-scheme-handler/mailto=calmeria-test-opener.desktop\n");
+
+  auto host = launch();
+  wait_for_mount(*host);
+  auto clicks = host->eval(
+      "const click = (href, target) => { const a = document.createElement('a'); a.href = href;"
+      "  if (target) a.target = target; document.body.appendChild(a); a.click(); a.remove(); };"
+      "click('https://www.calmeria.fr/tarifs', '_blank');"
+      "click('https://example.org/elsewhere', '_blank');"
+      "click('mailto:contact@calmeria.fr', '_blank');"
+      "await new Promise((r) => setTimeout(r, 1500));"
+      "return location.href");
+  ASSERT_TRUE(clicks.ok) << clicks.value;
+  EXPECT_EQ(clicks.value, kOrigin + "/") << "the page navigated away";
+
+  std::string text;
+  for (int i = 0; i < 50 && text.find("mailto:") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(100ms);
+    text = read_file(opened);
+  }
+  EXPECT_NE(text.find("https://www.calmeria.fr/tarifs"), std::string::npos) << text;
+  EXPECT_NE(text.find("mailto:contact@calmeria.fr"), std::string::npos) << text;
+  EXPECT_EQ(text.find("example.org"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace calmeria::testing
