@@ -253,11 +253,18 @@ TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
   ASSERT_TRUE(clicks.ok) << clicks.value;
   EXPECT_EQ(clicks.value, kOrigin + "/") << "the page navigated away";
 
+  // Each address starts its own opener process, so they may land in either order.
   std::string text;
-  for (int i = 0; i < 50 && text.find("mailto:") == std::string::npos; ++i) {
+  const auto both_opened = [&text] {
+    return text.find("mailto:") != std::string::npos && text.find("https://www.calmeria.fr/tarifs") != std::string::npos;
+  };
+  for (int i = 0; i < 100 && !both_opened(); ++i) {
     std::this_thread::sleep_for(100ms);
     text = read_file(opened);
   }
+  // Give a wrongly allowed out-of-scope address the same time to show up.
+  std::this_thread::sleep_for(500ms);
+  text = read_file(opened);
   EXPECT_NE(text.find("https://www.calmeria.fr/tarifs"), std::string::npos) << text;
   EXPECT_NE(text.find("mailto:contact@calmeria.fr"), std::string::npos) << text;
   EXPECT_EQ(text.find("example.org"), std::string::npos) << text;
