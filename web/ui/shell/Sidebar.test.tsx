@@ -1,9 +1,12 @@
 import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
+import { useBusinessProfile } from '../../core/business/businessProfile';
+import { getLikedPlaylistIds, reloadLikedPlaylists } from '../../core/playlists/likedPlaylists';
+import { recommendPlaylists } from '../../core/playlists/recommendPlaylists';
+import { getUserPlaylists, reloadUserPlaylists } from '../../core/playlists/userPlaylists';
 import { useUIStore } from '../../core/stores/uiStore';
 import { EMPTY_LIBRARY, type SidebarLibrary } from './libraryPort';
 import { reorderedIds } from './SidebarPlaylists';
-import { sidebarSuggestions } from './suggestions';
 import { renderApp } from './testing';
 
 vi.setConfig({ testTimeout: 20_000 });
@@ -11,7 +14,7 @@ vi.setConfig({ testTimeout: 20_000 });
 afterEach(() => useUIStore.getState().resetUIStore());
 
 function withBusiness(type: string) {
-  localStorage.setItem('calmeria:settings', JSON.stringify({ business: { type } }));
+  useBusinessProfile.getState().setBusinessType(type);
 }
 
 function library(overrides: Partial<SidebarLibrary> = {}): SidebarLibrary {
@@ -19,35 +22,37 @@ function library(overrides: Partial<SidebarLibrary> = {}): SidebarLibrary {
 }
 
 describe('sidebar suggestions', () => {
-  it('gives none for a business type without its own playlists (office)', () => {
-    expect(sidebarSuggestions('office', new Set(), [])).toEqual([]);
-    expect(sidebarSuggestions(null, new Set(), [])).toEqual([]);
+  beforeEach(() => {
+    localStorage.clear();
+    reloadLikedPlaylists();
+    reloadUserPlaylists();
   });
 
-  it('gives at most three, leaving out liked and copied playlists', () => {
-    const all = sidebarSuggestions('restaurant', new Set(), []);
-    expect(all.length).toBeGreaterThan(0);
-    expect(all.length).toBeLessThanOrEqual(3);
-    const [first, ...rest] = all;
-    const without = sidebarSuggestions('restaurant', new Set([first.id]), []);
-    expect(without.map((p) => p.id)).not.toContain(first.id);
-    expect(sidebarSuggestions('restaurant', new Set(), [{ id: rest[0]?.id ?? first.id }]).map((p) => p.id)).not.toContain(rest[0]?.id ?? first.id);
-  });
-
-  it('leaves out the section for office and shows it with an add button otherwise', async () => {
+  it('leaves out the section for office', async () => {
     withBusiness('office');
-    const { unmount } = renderApp('/');
+    renderApp('/');
     await screen.findByRole('navigation', { name: 'Navigation principale' });
     expect(screen.queryByText('BIBLIOTHÈQUE CALMERIA')).not.toBeInTheDocument();
-    unmount();
+  });
 
+  it('suggests the business type\'s playlists, and "+" likes one and takes it out of the list', async () => {
     withBusiness('cafe');
-    const lib = library();
-    renderApp('/', { library: lib });
+    const [first, second] = recommendPlaylists('cafe', [], []);
+    renderApp('/');
     expect(await screen.findByText('BIBLIOTHÈQUE CALMERIA')).toBeInTheDocument();
-    const [first] = sidebarSuggestions('cafe', new Set(), []);
     await userEvent.setup().click(screen.getByRole('button', { name: `Ajouter ${first.name} à votre bibliothèque` }));
-    expect(lib.likePlaylist).toHaveBeenCalledWith(first.id, 'sidebar-suggestion');
+    expect(getLikedPlaylistIds().has(first.id)).toBe(true);
+    expect(screen.queryByRole('button', { name: `Ajouter ${first.name} à votre bibliothèque` })).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: `Ajouter ${second.name} à votre bibliothèque` })).toBeInTheDocument();
+  });
+
+  it('creates a playlist in the stored list from the inline form', async () => {
+    renderApp('/');
+    const user = userEvent.setup();
+    await user.click(await screen.findByRole('button', { name: 'Créer ma 1ʳᵉ playlist' }));
+    await user.type(screen.getByRole('textbox', { name: 'Nom de la nouvelle playlist' }), 'Happy hour{Enter}');
+    expect(getUserPlaylists().map((p) => p.name)).toEqual(['Happy hour']);
+    expect(await screen.findByRole('link', { name: /Happy hour/ })).toBeInTheDocument();
   });
 });
 

@@ -6,7 +6,8 @@ import { useMemo, useState, type FormEvent, type MouseEvent, type ReactNode } fr
 import { CalendarClock, Compass, Heart, House, Library, Plus, Radio, Settings, ShieldCheck, Users } from 'lucide-react';
 import { Link, useLocation, useNavigate } from 'react-router';
 import { useAuth } from '../../account/auth/AuthProvider';
-import { useSettingsContext } from '../../core/settings/SettingsProvider';
+import { useBusinessProfile } from '../../core/business/businessProfile';
+import { recommendPlaylists } from '../../core/playlists/recommendPlaylists';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { useUIStore, type OpenedPlaylist } from '../../core/stores/uiStore';
 import { recordUsageEvent } from '../../core/usage/recorder';
@@ -17,7 +18,6 @@ import { useSidebarLibrary, type SidebarPlaylist } from './libraryPort';
 import { isNavActive } from './navigation';
 import { SidebarPlaylists } from './SidebarPlaylists';
 import { DRAWER_QUERY, useMediaQuery } from './useIsMobile';
-import { sidebarSuggestions } from './suggestions';
 
 /** Two-shape logo, the name with its last four letters in the accent colour, five small bars. */
 export function Wordmark() {
@@ -96,7 +96,6 @@ export function Sidebar() {
   const { pathname } = useLocation();
   const navigate = useNavigate();
   const { user, isGuest, signOut } = useAuth();
-  const { settings } = useSettingsContext();
   const library = useSidebarLibrary();
   const currentPlaylist = useUIStore((state) => state.currentPlaylist);
   const setCurrentPlaylist = useUIStore((state) => state.setCurrentPlaylist);
@@ -108,9 +107,10 @@ export function Sidebar() {
   // The hint is offered at mount only when the user has no playlist yet.
   const [hintAtMount] = useState(() => library.userPlaylists.length === 0);
 
+  const businessType = useBusinessProfile((state) => state.businessType);
   const suggestions = useMemo(
-    () => sidebarSuggestions(settings.business.type, library.likedPlaylistIds, library.userPlaylists),
-    [settings.business.type, library.likedPlaylistIds, library.userPlaylists],
+    () => recommendPlaylists(businessType, library.likedPlaylistIds, library.userPlaylists),
+    [businessType, library.likedPlaylistIds, library.userPlaylists],
   );
   const currentId = currentPlaylist?.id ?? null;
   const libraryActive = isNavActive('/library', pathname);

@@ -1,8 +1,11 @@
 /**
- * What the sidebar needs from the user's library (user playlists, liked playlists and tracks). A provider
- * can hand the real stores in; without one the sidebar sees an empty library whose operations do nothing.
+ * What the sidebar needs from the user's library (user playlists, liked playlists and tracks). By default
+ * it reads the application's own stores; tests may hand in another library through the provider.
  */
-import { createContext, useContext, type ReactNode } from 'react';
+import { createContext, useContext, useMemo, useSyncExternalStore, type ReactNode } from 'react';
+import { getLikedTracks, subscribeLikedTracks } from '../../core/player/likedTracks';
+import { useLikedPlaylists } from '../../core/playlists/likedPlaylists';
+import { useUserPlaylists } from '../../core/playlists/userPlaylists';
 
 export interface SidebarPlaylist {
   id: string;
@@ -16,6 +19,7 @@ export interface SidebarLibrary {
   createPlaylist: (name: string) => void;
   reorderPlaylists: (ids: readonly string[]) => void;
   likedPlaylistIds: ReadonlySet<string>;
+  /** Adds the playlist to the liked playlists; one already liked stays liked. */
   likePlaylist: (playlistId: string, source: string) => void;
   likedTrackCount: number;
 }
@@ -35,6 +39,28 @@ export function SidebarLibraryProvider({ value, children }: { value: SidebarLibr
   return <SidebarLibraryContext.Provider value={value}>{children}</SidebarLibraryContext.Provider>;
 }
 
+/** The library as the stores hold it: user playlists, liked playlists and liked tracks. */
+function useStoredLibrary(): SidebarLibrary {
+  const { playlists, create, reorderPlaylists } = useUserPlaylists();
+  const { liked: likedPlaylistIds, toggle } = useLikedPlaylists();
+  const likedTracks = useSyncExternalStore(subscribeLikedTracks, getLikedTracks, getLikedTracks);
+  return useMemo(
+    () => ({
+      userPlaylists: playlists,
+      createPlaylist: (name: string) => void create(name),
+      reorderPlaylists,
+      likedPlaylistIds,
+      likePlaylist: (playlistId: string, source: string) => {
+        if (!likedPlaylistIds.has(playlistId)) toggle(playlistId, source);
+      },
+      likedTrackCount: likedTracks.size,
+    }),
+    [playlists, create, reorderPlaylists, likedPlaylistIds, toggle, likedTracks],
+  );
+}
+
 export function useSidebarLibrary(): SidebarLibrary {
-  return useContext(SidebarLibraryContext) ?? EMPTY_LIBRARY;
+  const given = useContext(SidebarLibraryContext);
+  const stored = useStoredLibrary();
+  return given ?? stored;
 }

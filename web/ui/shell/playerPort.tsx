@@ -1,10 +1,11 @@
 /**
  * What the shell needs from the player, in one place. The shortcuts and the announcer read and drive the
- * shared player store, which the player provider also follows; `PlayerLayer` is the slot of the player
- * provider in the provider order (today it mounts the shared audio graph alone).
+ * shared player store, which the player provider also follows; `PlayerLayer` is the player's place in the
+ * provider order: the shared audio graph with the player provider inside it.
  */
 import type { ReactNode } from 'react';
 import { AudioGraphProvider } from '../../core/audio/AudioGraphContext';
+import { PlayerProvider } from '../../core/player/PlayerProvider';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { DEFAULT_VOLUME, usePlayerStore } from '../../core/stores/playerStore';
 import type { Track } from '../../core/tracks';
@@ -35,6 +36,8 @@ const DEFAULT_CROSSFADE_SECONDS = 3;
 export function PlayerLayer({ children }: { children: ReactNode }) {
   const { settings } = useSettingsContext();
   return (
-    <AudioGraphProvider crossfadeDuration={settings.crossfadeDuration ?? DEFAULT_CROSSFADE_SECONDS}>{children}</AudioGraphProvider>
+    <AudioGraphProvider crossfadeDuration={settings.crossfadeDuration ?? DEFAULT_CROSSFADE_SECONDS}>
+      <PlayerProvider>{children}</PlayerProvider>
+    </AudioGraphProvider>
   );
 }

@@ -6,16 +6,21 @@
 import { useState, type ReactNode } from 'react';
 import { useLocation } from 'react-router';
 import { useAuth } from '../../account/auth/AuthProvider';
+import { PlayerDecks } from '../../core/player/PlayerDecks';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { useUIStore } from '../../core/stores/uiStore';
 import { isAuthPath } from './navigation';
 
-/** Always mounted so that playback continues; not displayed on the sign-in pages and the kiosk. */
+/**
+ * Always mounted so that playback continues (it holds the two audio decks); not displayed on the sign-in
+ * pages and the kiosk.
+ */
 export function PlayerHost({ children }: { children?: ReactNode }) {
   const { pathname } = useLocation();
   const hidden = isAuthPath(pathname) || pathname === '/kiosk';
   return (
     <div className="player-host" data-testid="player-host" hidden={hidden}>
+      <PlayerDecks />
       {children}
     </div>
   );
