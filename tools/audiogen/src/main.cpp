@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   for (unsigned j = 0; j < std::min<size_t>(jobs, tracks.size()); ++j) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("total: %zu tracks, %u jobs, wall %.2f s, synthesis %.2f s, encoding %.2f s (cpu seconds)\n",
+  std::printf("total: %zu tracks, %u jobs, wall %.2f s, synthesis %.2f s, encoding %.2f s (per-track times summed over jobs)\n",
               tracks.size(), jobs, wall, synth_total.load(), encode_total.load());
   return failed ? 1 : 0;
 }
