@@ -6,11 +6,16 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import { usePlayer } from '../../core/player/PlayerProvider';
-import { useUserPlaylists } from '../../core/playlists/userPlaylists';
+import { useLikedPlaylists } from '../../core/playlists/likedPlaylists';
+import { userPlaylistActions, useUserPlaylists } from '../../core/playlists/userPlaylists';
 import { useUIStore } from '../../core/stores/uiStore';
 import { recordUsageEvent } from '../../core/usage/recorder';
 import { EmptyState } from '../components/EmptyState';
+import { DeletePlaylistDialog } from '../playlist/DeletePlaylistDialog';
+import { EditPlaylistDialog } from '../playlist/EditPlaylistDialog';
 import { LibraryButton } from '../playlist/LibraryButton';
+import { MoreMenu } from '../playlist/MoreMenu';
+import { addTracksToQueueFront, addTracksToUserPlaylist, sharePlaylist, toggleLibraryMembership } from '../playlist/playlistActions';
 import { planPlayback, type PlayOrder } from '../playlist/playOrders';
 import { PlayControls } from '../playlist/PlayControls';
 import { PlaylistHeader } from '../playlist/PlaylistHeader';
@@ -26,8 +31,11 @@ export default function PlaylistView() {
   const currentPlaylist = useUIStore((state) => state.currentPlaylist);
   const setCurrentPlaylist = useUIStore((state) => state.setCurrentPlaylist);
   const businessType = useBusinessProfile((state) => state.businessType);
-  const { playTrack, toggleLike, isLiked, currentTrack } = usePlayer();
+  const { playTrack, toggleLike, isLiked, currentTrack, addToQueue } = usePlayer();
+  const likedPlaylists = useLikedPlaylists();
   const [order, setOrder] = useState<PlayOrder>('sequential');
+  const [editOpen, setEditOpen] = useState(false);
+  const [deleteOpen, setDeleteOpen] = useState(false);
 
   const shown = useMemo(() => resolveShownPlaylist(id, playlists, currentPlaylist), [id, playlists, currentPlaylist]);
   const tracks = useMemo(() => (shown ? tracksOf(shown) : []), [shown]);
@@ -50,6 +58,8 @@ export default function PlaylistView() {
   );
 
   if (!shown) return null;
+  const inLibrary = likedPlaylists.isLiked(shown.id);
+  const ownPlaylist = shown.isUserPlaylist ? playlists.find((playlist) => playlist.id === shown.id) : undefined;
 
   return (
     <div className="playlist-view">
@@ -57,6 +67,19 @@ export default function PlaylistView() {
       <div className="playlist-toolbar">
         <PlayControls order={order} onOrderChange={setOrder} onPlay={play} />
         {shown.isDefault ? <LibraryButton playlist={shown} /> : null}
+        <MoreMenu
+          userPlaylists={playlists}
+          showMembership={shown.isDefault}
+          isLiked={inLibrary}
+          editable={ownPlaylist !== undefined}
+          onAddAllTo={(target) => addTracksToUserPlaylist(shown.id, target, tracks)}
+          onCreateWithAll={(name) => addTracksToUserPlaylist(shown.id, userPlaylistActions.create(name), tracks)}
+          onQueueAll={() => addTracksToQueueFront(shown.id, tracks, addToQueue)}
+          onToggleMembership={() => toggleLibraryMembership(shown, inLibrary)}
+          onShare={() => void sharePlaylist(shown)}
+          onEdit={() => setEditOpen(true)}
+          onDelete={() => setDeleteOpen(true)}
+        />
       </div>
       {tracks.length > 0 ? (
         <TrackList
@@ -75,6 +98,22 @@ export default function PlaylistView() {
         />
       )}
       <SimilarPlaylists shown={shown} onPlay={(list) => playTrack(list[0], list, 0)} />
+      {ownPlaylist ? (
+        <>
+          <EditPlaylistDialog open={editOpen} onOpenChange={setEditOpen} playlist={ownPlaylist} />
+          <DeletePlaylistDialog
+            open={deleteOpen}
+            onOpenChange={setDeleteOpen}
+            name={ownPlaylist.name}
+            onConfirm={() => {
+              userPlaylistActions.delete(ownPlaylist.id);
+              recordUsageEvent('playlist_deleted', { playlistId: ownPlaylist.id });
+              if (useUIStore.getState().currentPlaylist?.id === ownPlaylist.id) setCurrentPlaylist(null);
+              navigate('/library');
+            }}
+          />
+        </>
+      ) : null}
     </div>
   );
 }
