@@ -2,8 +2,8 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import userEvent from '@testing-library/user-event';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import { reloadLikedTracks } from '../../core/player/likedTracks';
-import { reloadLikedPlaylists } from '../../core/playlists/likedPlaylists';
-import { reloadUserPlaylists, userPlaylistActions } from '../../core/playlists/userPlaylists';
+import { getLikedPlaylistIds, reloadLikedPlaylists } from '../../core/playlists/likedPlaylists';
+import { getUserPlaylists, reloadUserPlaylists, userPlaylistActions } from '../../core/playlists/userPlaylists';
 import { buildMoodArc } from '../../core/smartPlay';
 import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
@@ -161,5 +161,128 @@ describe('PlaylistView', () => {
     expect(screen.getByTestId('location')).toHaveTextContent('/playlist/gym-cardio');
     expect(await screen.findByRole('heading', { level: 1, name: 'Cardio Blast' })).toBeInTheDocument();
     expect(scroll).toHaveBeenCalledWith({ top: 0, behavior: 'smooth' });
+  });
+});
+
+describe('PlaylistView actions', () => {
+  async function openMoreMenu(user: ReturnType<typeof userEvent.setup>) {
+    await user.click(screen.getByRole('button', { name: "Plus d'options" }));
+    return screen.getByRole('menu', { name: "Plus d'options" });
+  }
+
+  it('offers edit and delete only on the shop\'s own playlists, with a tooltip otherwise', async () => {
+    await openPage('/playlist/movement');
+    const menu = await openMoreMenu(userEvent.setup());
+    for (const label of ['Modifier les informations', 'Supprimer la playlist']) {
+      const item = within(menu).getByRole('menuitem', { name: label });
+      expect(item).toBeDisabled();
+      expect(item).toHaveAttribute('title', 'Disponible uniquement pour vos playlists personnelles');
+    }
+  });
+
+  it('adds all five tracks to a playlist holding two of them: seven tracks, and the notice counts five', async () => {
+    // Two of its four tracks are in Café du Matin (1, 5, 3, 7, 11).
+    const target = userPlaylistActions.create('Boutique', [1, 3, 4, 6]);
+    await openPage('/playlist/cafe-matin');
+    const user = userEvent.setup();
+    const menu = await openMoreMenu(user);
+    await user.click(within(menu).getByRole('menuitem', { name: /Ajouter à la playlist/ }));
+    await user.click(within(screen.getByRole('menu', { name: 'Ajouter à la playlist' })).getByRole('menuitem', { name: 'Boutique' }));
+    const stored = getUserPlaylists().find((p) => p.id === target.id)!;
+    expect(stored.trackIds).toEqual([1, 3, 4, 6, 5, 7, 11]);
+    expect(await screen.findByText('5 morceaux ajoutés à "Boutique"')).toBeInTheDocument();
+    expect(events('playlist_bulk_added')).toEqual([{ sourcePlaylistId: 'cafe-matin', targetPlaylistId: target.id, trackCount: 5 }]);
+    expect(screen.queryByRole('menu')).not.toBeInTheDocument();
+  });
+
+  it('creates a playlist holding every track from the cascade', async () => {
+    await openPage('/playlist/movement');
+    const user = userEvent.setup();
+    const menu = await openMoreMenu(user);
+    await user.click(within(menu).getByRole('menuitem', { name: /Ajouter à la playlist/ }));
+    expect(screen.getByText('Aucune playlist personnelle')).toBeInTheDocument();
+    await user.click(screen.getByRole('menuitem', { name: 'Créer une nouvelle playlist' }));
+    expect(screen.queryByText('Aucune playlist personnelle')).not.toBeInTheDocument();
+    const field = screen.getByPlaceholderText('Nom de la playlist');
+    await waitFor(() => expect(field).toHaveFocus());
+    expect(screen.getByRole('button', { name: 'Créer la playlist' })).toBeDisabled();
+    await user.type(field, '  Club  {Enter}');
+    expect(getUserPlaylists().map((p) => [p.name, p.trackIds])).toEqual([['Club', [8, 9, 10]]]);
+    expect(await screen.findByText('3 morceaux ajoutés à "Club"')).toBeInTheDocument();
+  });
+
+  it('adds the whole list to the queue with its notice and record', async () => {
+    await openPage('/playlist/movement');
+    const user = userEvent.setup();
+    const menu = await openMoreMenu(user);
+    await user.click(within(menu).getByRole('menuitem', { name: "Ajouter à la file d'attente" }));
+    expect(await screen.findByText('3 morceaux ajoutés en haut de la file')).toBeInTheDocument();
+    expect(events('queue_added')).toEqual([{ playlistId: 'movement', source: 'playlist-bulk', count: 3 }]);
+  });
+
+  it('the membership button adds to the library with an undo, and takes out with its notice', async () => {
+    await openPage('/playlist/movement');
+    const user = userEvent.setup();
+    await user.click(screen.getByRole('button', { name: 'Ajouter Movement à votre bibliothèque' }));
+    const liked = screen.getByRole('button', { name: 'Retirer Movement de votre bibliothèque' });
+    expect(liked).toHaveAttribute('aria-pressed', 'true');
+    expect(liked).toHaveTextContent('Ajoutée');
+    expect(liked).toHaveAttribute('data-tour', 'playlist-add-cta');
+    expect(await screen.findByText('"Movement" ajoutée à votre bibliothèque')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Annuler' }));
+    expect(screen.getByRole('button', { name: 'Ajouter Movement à votre bibliothèque' })).toHaveAttribute('aria-pressed', 'false');
+    expect(events('playlist_liked').concat(events('playlist_unliked'))).toEqual([
+      { playlistId: 'movement', source: 'playlist-detail' },
+      { playlistId: 'movement', source: 'undo' },
+    ]);
+    const menu = await openMoreMenu(user);
+    await user.click(within(menu).getByRole('menuitem', { name: 'Ajouter à la bibliothèque' }));
+    await user.click(screen.getByRole('button', { name: 'Retirer Movement de votre bibliothèque' }));
+    expect(await screen.findByText('"Movement" retirée de votre bibliothèque')).toBeInTheDocument();
+    expect(getLikedPlaylistIds().has('movement')).toBe(false);
+  });
+
+  it('shares by the clipboard when there is no share sheet', async () => {
+    await openPage('/playlist/movement');
+    // user-event puts its own clipboard in place.
+    const user = userEvent.setup();
+    const menu = await openMoreMenu(user);
+    await user.click(within(menu).getByRole('menuitem', { name: 'Partager' }));
+    expect(await screen.findByText('Lien copié dans le presse-papier')).toBeInTheDocument();
+    expect(await navigator.clipboard.readText()).toBe(`${window.location.origin}/playlist/movement`);
+    expect(events('playlist_shared')).toEqual([{ playlistId: 'movement' }]);
+  });
+
+  it('deletes the shop\'s playlist after confirmation and goes to the library', async () => {
+    const mine = userPlaylistActions.create('À jeter', [1]);
+    await openPage(`/playlist/${mine.id}`);
+    const user = userEvent.setup();
+    let menu = await openMoreMenu(user);
+    await user.click(within(menu).getByRole('menuitem', { name: 'Supprimer la playlist' }));
+    let dialog = screen.getByRole('alertdialog');
+    expect(dialog).toHaveTextContent('La playlist À jeter sera supprimée définitivement. Cette action est irréversible.');
+    await user.click(within(dialog).getByRole('button', { name: 'Annuler' }));
+    expect(getUserPlaylists().map((p) => p.id)).toEqual([mine.id]);
+    menu = await openMoreMenu(user);
+    await user.click(within(menu).getByRole('menuitem', { name: 'Supprimer la playlist' }));
+    dialog = screen.getByRole('alertdialog');
+    await user.click(within(dialog).getByRole('button', { name: 'Supprimer' }));
+    expect(getUserPlaylists()).toEqual([]);
+    expect(events('playlist_deleted')).toEqual([{ playlistId: mine.id }]);
+    // The router moves once the library's module has loaded.
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/library'), { timeout: 8000 });
+  });
+
+  it('renaming in the edit dialog changes the heading when it closes', async () => {
+    const mine = userPlaylistActions.create('Avant', [1]);
+    await openPage(`/playlist/${mine.id}`);
+    const user = userEvent.setup();
+    const menu = await openMoreMenu(user);
+    await user.click(within(menu).getByRole('menuitem', { name: 'Modifier les informations' }));
+    const name = screen.getByRole('textbox', { name: 'Nom de la playlist' });
+    await user.clear(name);
+    await user.type(name, 'Après{Enter}');
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+    expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('Après');
   });
 });
