@@ -27,25 +27,33 @@ function SimilarCard({ playlist, onOpen, onPlay }: { playlist: CuratedPlaylist; 
     if (event.target !== event.currentTarget) return;
     if (event.key === 'Enter' || event.key === ' ') {
       event.preventDefault();
-      event.stopPropagation();
       onOpen();
     }
   };
   return (
-    <div className="similar-card" role="button" tabIndex={0} aria-label={`Ouvrir la playlist ${playlist.name}`} onClick={onOpen} onKeyDown={onKeyDown}>
+    <div
+      className="similar-card"
+      role="button"
+      tabIndex={0}
+      aria-label={`Ouvrir la playlist ${playlist.name}`}
+      onClick={(event) => {
+        // The play button's clicks are its own; they still reach the document, which unlocks the sound.
+        if (event.target instanceof Element && event.target.closest('.similar-card__play')) return;
+        onOpen();
+      }}
+      onKeyDown={onKeyDown}
+    >
       <div className="similar-card__cover">
         <PlaylistCover cover={playlist.cover} name={playlist.name} icon={playlist.icon} size={180} style={{ width: '100%', height: 'auto' }} />
         <button
           type="button"
           className="similar-card__play"
           aria-label={`Lecture ${playlist.name}`}
-          onClick={(event) => {
-            event.stopPropagation();
+          onClick={() => {
             const tracks = tracksForIds(playlist.trackIds);
             if (tracks.length > 0) onPlay(tracks);
             else onOpen();
           }}
-          onKeyDown={(event) => event.stopPropagation()}
         >
           ▶
         </button>

@@ -2,7 +2,7 @@
  * One track of a playlist page. The row is focusable and acts as a button (click, Enter, Space play the
  * track at its position); the like and add cells keep their clicks to themselves.
  */
-import type { KeyboardEvent, ReactNode } from 'react';
+import type { KeyboardEvent, MouseEvent, ReactNode } from 'react';
 import { Heart } from 'lucide-react';
 import type { Track } from '../../core/tracks';
 import { PlaylistCover } from '../components/PlaylistCover';
@@ -27,12 +27,16 @@ export function TrackRow({ track, position, liked, isCurrent, onPlay, onToggleLi
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.target !== event.currentTarget) return;
     if (event.key === 'Enter' || event.key === ' ') {
+      // Prevented, not stopped: the audio graph listens for the first key press to unlock sound.
       event.preventDefault();
-      event.stopPropagation();
       onPlay();
     }
   };
-  const stop = (event: { stopPropagation: () => void }) => event.stopPropagation();
+  // The like and add cells keep their clicks to themselves (without stopping them: see above).
+  const onClick = (event: MouseEvent<HTMLDivElement>) => {
+    if (event.target instanceof Element && event.target.closest('.track-row__cell')) return;
+    onPlay();
+  };
   return (
     <div
       className={isCurrent ? 'track-row is-current' : 'track-row'}
@@ -41,7 +45,7 @@ export function TrackRow({ track, position, liked, isCurrent, onPlay, onToggleLi
       aria-label={`Lire ${track.title}`}
       aria-current={isCurrent ? 'true' : undefined}
       data-track-id={track.id}
-      onClick={onPlay}
+      onClick={onClick}
       onKeyDown={onKeyDown}
     >
       <span className="track-row__position">{position}</span>
@@ -55,7 +59,7 @@ export function TrackRow({ track, position, liked, isCurrent, onPlay, onToggleLi
       <span className="track-row__genre track-list__wide">{track.subgenre || track.genre}</span>
       <span className="track-row__bpm track-list__wide">{track.bpm}</span>
       <span className="track-row__duration track-list__wide">{trackDuration(track)}</span>
-      <span className="track-row__cell" onClick={stop} onKeyDown={stop}>
+      <span className="track-row__cell">
         <button
           type="button"
           className={liked ? 'icon-button track-row__like is-liked' : 'icon-button track-row__like'}
@@ -67,7 +71,7 @@ export function TrackRow({ track, position, liked, isCurrent, onPlay, onToggleLi
           <Heart size={18} aria-hidden="true" fill={liked ? 'currentColor' : 'none'} />
         </button>
       </span>
-      <span className="track-row__cell track-row__add" onClick={stop} onKeyDown={stop}>
+      <span className="track-row__cell track-row__add">
         {addCell}
       </span>
     </div>
