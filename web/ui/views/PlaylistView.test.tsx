@@ -61,6 +61,16 @@ describe('PlaylistView', () => {
     );
   });
 
+  it('opened by address, takes the highlight from the playlist that was current', async () => {
+    const mine = userPlaylistActions.create('Apéro', [9]);
+    useUIStore.getState().setCurrentPlaylist(mine);
+    renderApp('/playlist/movement');
+    await screen.findByRole('heading', { level: 1, name: 'Movement' }, { timeout: 8000 });
+    const sidebar = document.querySelector('.sidebar') as HTMLElement;
+    await waitFor(() => expect(within(sidebar).getByRole('link', { name: /Apéro/ })).not.toHaveAttribute('aria-current'));
+    expect(sidebar.querySelectorAll('[aria-current="page"]').length).toBe(0);
+  });
+
   it('leaves the page empty for an unknown id', async () => {
     renderApp('/playlist/nothing-here');
     await screen.findByRole('navigation', { name: 'Navigation principale' });
