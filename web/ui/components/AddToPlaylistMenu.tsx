@@ -5,7 +5,7 @@
  */
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { Check, ListEnd, ListPlus, Plus, X } from 'lucide-react';
-import { ADD_NOTICES } from '../../core/notices/addNotices';
+import { PLAYLIST_NOTICES } from '../../core/notices/playlistNotices';
 import { useUserPlaylists, type UserPlaylist } from '../../core/playlists/userPlaylists';
 import type { Track } from '../../core/tracks';
 import { recordUsageEvent } from '../../core/usage/recorder';
@@ -77,7 +77,7 @@ export function AddToPlaylistMenu({
 
   const addToQueue = () => {
     onAddToQueue(track);
-    ADD_NOTICES.addedToQueue();
+    PLAYLIST_NOTICES.trackAddedToQueue();
     recordUsageEvent('queue_added', { trackId: track.id, source });
     close();
   };
@@ -85,7 +85,7 @@ export function AddToPlaylistMenu({
   const addToPlaylist = (playlist: UserPlaylist) => {
     // A track already in the playlist stays there once; the user is told it is in.
     addTrack(playlist.id, track.id);
-    ADD_NOTICES.addedToPlaylist(playlist.name);
+    PLAYLIST_NOTICES.trackAddedToPlaylist(playlist.name);
     recordUsageEvent('track_added_to_playlist', { trackId: track.id, playlistId: playlist.id, source });
     close();
   };
@@ -94,7 +94,7 @@ export function AddToPlaylistMenu({
   const createPlaylist = () => {
     if (!trimmed) return;
     const playlist = create(trimmed, [track.id]);
-    ADD_NOTICES.addedToPlaylist(playlist.name);
+    PLAYLIST_NOTICES.trackAddedToPlaylist(playlist.name);
     recordUsageEvent('track_added_to_playlist', { trackId: track.id, playlistId: playlist.id, source, viaCreate: true });
     close();
   };
