@@ -63,7 +63,7 @@ describe('PlaylistView', () => {
 
   it('opened by address, takes the highlight from the playlist that was current', async () => {
     const mine = userPlaylistActions.create('Apéro', [9]);
-    useUIStore.getState().setCurrentPlaylist(mine);
+    useUIStore.getState().setCurrentPlaylist({ id: mine.id, name: mine.name });
     renderApp('/playlist/movement');
     await screen.findByRole('heading', { level: 1, name: 'Movement' }, { timeout: 8000 });
     const sidebar = document.querySelector('.sidebar') as HTMLElement;
