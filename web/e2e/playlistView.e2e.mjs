@@ -41,6 +41,8 @@ export const tests = [
       await page.getByRole('button', { name: "Lecture — mode Lecture dans l'ordre" }).click();
       const playing = await waitForSound(page);
       expect(playing.length === 1 && playing[0].endsWith('/audio/electro_workout.mp3'), `playing: ${JSON.stringify(playing)}`);
+      // The player bar names what plays.
+      await page.getByRole('region', { name: 'Lecteur audio' }).getByText('Power Pulse').first().waitFor();
     },
   },
   {

@@ -26,6 +26,8 @@ export interface AddToPlaylistMenuProps {
   triggerLabel?: string;
   /** Accessible label of the create form's confirm button. */
   createLabel?: string;
+  /** Confirms a playlist created from the menu with a notice (track rows create silently). */
+  announceCreate?: boolean;
   /** Opens the menu above the button (a bar at the bottom of the window) or below it (a row in a list). */
   placement?: 'above' | 'below';
   className?: string;
@@ -38,6 +40,7 @@ export function AddToPlaylistMenu({
   triggerLabel = 'Ajouter à une playlist',
   createLabel = 'Créer',
   placement = 'above',
+  announceCreate = true,
   className = '',
 }: AddToPlaylistMenuProps) {
   const { playlists, create, addTrack } = useUserPlaylists();
@@ -94,7 +97,7 @@ export function AddToPlaylistMenu({
   const createPlaylist = () => {
     if (!trimmed) return;
     const playlist = create(trimmed, [track.id]);
-    PLAYLIST_NOTICES.trackAddedToPlaylist(playlist.name);
+    if (announceCreate) PLAYLIST_NOTICES.trackAddedToPlaylist(playlist.name);
     recordUsageEvent('track_added_to_playlist', { trackId: track.id, playlistId: playlist.id, source, viaCreate: true });
     close();
   };

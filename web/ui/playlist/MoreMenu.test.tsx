@@ -80,3 +80,19 @@ describe('more menu cascade', () => {
     expect(screen.queryByRole('menu')).not.toBeInTheDocument();
   });
 });
+
+describe('more menu keys', () => {
+  it('moves between enabled items with the arrow keys, skipping the disabled ones', () => {
+    renderMenu();
+    const menu = screen.getByRole('menu', { name: "Plus d'options" });
+    const share = screen.getByRole('menuitem', { name: 'Partager' });
+    share.focus();
+    fireEvent.keyDown(menu, { key: 'ArrowDown' });
+    // Edit and delete are disabled on a curated playlist: the focus wraps to the first item.
+    expect(screen.getByRole('menuitem', { name: /Ajouter à la playlist/ })).toHaveFocus();
+    fireEvent.keyDown(menu, { key: 'ArrowUp' });
+    expect(share).toHaveFocus();
+    fireEvent.keyDown(menu, { key: 'Home' });
+    expect(screen.getByRole('menuitem', { name: /Ajouter à la playlist/ })).toHaveFocus();
+  });
+});

@@ -7,6 +7,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { ChevronRight, ListPlus, MoreHorizontal, Pencil, Plus, Share2, Trash2, X, Check } from 'lucide-react';
 import type { UserPlaylist } from '../../core/playlists/userPlaylists';
 import { CreatePlaylistForm } from './CreatePlaylistForm';
+import { moveFocusInMenu } from './menuKeys';
 import { useOutsidePress } from './useOutsidePress';
 
 export const CASCADE_CLOSE_DELAY_MS = 180;
@@ -81,7 +82,7 @@ export function MoreMenu(props: MoreMenuProps) {
         <MoreHorizontal size={20} aria-hidden="true" />
       </button>
       {open ? (
-        <div className="playlist-menu" role="menu" aria-label="Plus d'options">
+        <div className="playlist-menu" role="menu" aria-label="Plus d'options" onKeyDown={moveFocusInMenu}>
           <div className="more-menu__cascade" onPointerEnter={openSub} onPointerLeave={scheduleSubClose}>
             <button type="button" role="menuitem" className="playlist-menu__item" aria-haspopup="menu" aria-expanded={subOpen} onClick={openSub}>
               <ListPlus size={16} aria-hidden="true" />
@@ -89,7 +90,7 @@ export function MoreMenu(props: MoreMenuProps) {
               <ChevronRight size={16} aria-hidden="true" className="playlist-menu__chevron" />
             </button>
             {subOpen ? (
-              <div className="playlist-menu playlist-menu--sub" role="menu" aria-label="Ajouter à la playlist">
+              <div className="playlist-menu playlist-menu--sub" role="menu" aria-label="Ajouter à la playlist" onKeyDown={moveFocusInMenu}>
                 <div className="playlist-menu__list">
                   {userPlaylists.map((playlist) => (
                     <button key={playlist.id} type="button" role="menuitem" className="playlist-menu__item" onClick={then(() => props.onAddAllTo(playlist))}>

@@ -4,6 +4,7 @@
  */
 import { useCallback, useRef, useState } from 'react';
 import { Check, ChevronDown, ListOrdered, Play, Shuffle, Sparkles } from 'lucide-react';
+import { moveFocusInMenu } from './menuKeys';
 import { PLAY_ORDERS, playOrderInfo, type PlayOrder } from './playOrders';
 import { useOutsidePress } from './useOutsidePress';
 
@@ -47,7 +48,7 @@ export function PlayControls({ order, onOrderChange, onPlay }: PlayControlsProps
         <ChevronDown size={14} aria-hidden="true" />
       </button>
       {menuOpen ? (
-        <div className="play-order-menu" role="menu" aria-label="Mode de lecture">
+        <div className="play-order-menu" role="menu" aria-label="Mode de lecture" onKeyDown={moveFocusInMenu}>
           {PLAY_ORDERS.map((info) => {
             const Icon = ORDER_ICONS[info.order];
             const checked = info.order === order;

@@ -63,7 +63,7 @@ describe('PlaylistView', () => {
 
   it('opened by address, takes the highlight from the playlist that was current', async () => {
     const mine = userPlaylistActions.create('Apéro', [9]);
-    useUIStore.getState().setCurrentPlaylist(mine);
+    useUIStore.getState().setCurrentPlaylist({ id: mine.id, name: mine.name });
     renderApp('/playlist/movement');
     await screen.findByRole('heading', { level: 1, name: 'Movement' }, { timeout: 8000 });
     const sidebar = document.querySelector('.sidebar') as HTMLElement;
@@ -294,5 +294,43 @@ describe('PlaylistView actions', () => {
     await user.type(name, 'Après{Enter}');
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
     expect(screen.getByRole('heading', { level: 1 })).toHaveTextContent('Après');
+  });
+});
+
+describe('PlaylistView track add menu', () => {
+  it('adds a track to the queue or to a playlist without playing its row', async () => {
+    const target = userPlaylistActions.create('Comptoir', [1]);
+    await openPage('/playlist/movement');
+    const user = userEvent.setup();
+    const trigger = screen.getByRole('button', { name: 'Ajouter Late Night Groove à une playlist' });
+    expect(trigger).toHaveAttribute('aria-haspopup', 'menu');
+    await user.click(trigger);
+    await user.click(screen.getByRole('menuitem', { name: "Ajouter à la file d'attente" }));
+    expect(await screen.findByText('Ajoutée à la file')).toBeInTheDocument();
+    expect(events('queue_added')).toEqual([{ trackId: 9, source: 'track-row' }]);
+    expect(screen.queryByRole('menu')).not.toBeInTheDocument();
+
+    await user.click(trigger);
+    await user.click(screen.getByRole('menuitem', { name: 'Comptoir' }));
+    expect(getUserPlaylists().find((p) => p.id === target.id)!.trackIds).toEqual([1, 9]);
+    expect(await screen.findByText('Ajoutée à "Comptoir"')).toBeInTheDocument();
+    expect(events('track_added_to_playlist')).toEqual([{ trackId: 9, playlistId: target.id, source: 'track-row' }]);
+    expect(played().trackId).toBeUndefined();
+  });
+
+  it('creates a playlist for the track from the row, silently', async () => {
+    await openPage('/playlist/movement');
+    const user = userEvent.setup();
+    await user.click(screen.getByRole('button', { name: 'Ajouter Velvet Hours à une playlist' }));
+    await user.click(screen.getByRole('menuitem', { name: 'Créer une nouvelle playlist' }));
+    await user.type(screen.getByPlaceholderText('Nom de la playlist'), 'Nocturne');
+    await user.click(screen.getByRole('button', { name: 'Créer la playlist' }));
+    const created = getUserPlaylists()[0];
+    expect(created).toMatchObject({ name: 'Nocturne', trackIds: [10] });
+    expect(events('track_added_to_playlist')).toEqual([{ trackId: 10, playlistId: created.id, source: 'track-row', viaCreate: true }]);
+    expect(screen.queryByRole('menu')).not.toBeInTheDocument();
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(screen.queryByText('Ajoutée à "Nocturne"')).not.toBeInTheDocument();
+    expect(played().trackId).toBeUndefined();
   });
 });

@@ -10,6 +10,7 @@ import { useLikedPlaylists } from '../../core/playlists/likedPlaylists';
 import { userPlaylistActions, useUserPlaylists } from '../../core/playlists/userPlaylists';
 import { useUIStore } from '../../core/stores/uiStore';
 import { recordUsageEvent } from '../../core/usage/recorder';
+import { AddToPlaylistMenu } from '../components/AddToPlaylistMenu';
 import { EmptyState } from '../components/EmptyState';
 import { DeletePlaylistDialog } from '../playlist/DeletePlaylistDialog';
 import { EditPlaylistDialog } from '../playlist/EditPlaylistDialog';
@@ -88,6 +89,17 @@ export default function PlaylistView() {
           currentTrackId={currentTrack?.id ?? null}
           onPlayAt={(index) => playTrack(tracks[index], [...tracks], index)}
           onToggleLike={toggleLike}
+          renderAddCell={(track) => (
+            <AddToPlaylistMenu
+              track={track}
+              onAddToQueue={addToQueue}
+              source="track-row"
+              triggerLabel={`Ajouter ${track.title} à une playlist`}
+              createLabel="Créer la playlist"
+              placement="below"
+              announceCreate={false}
+            />
+          )}
         />
       ) : (
         <EmptyState
