@@ -103,11 +103,20 @@ describe('NowPlayingView', () => {
     expect(dialog).toHaveTextContent('-1:20');
   });
 
-  it('leaves out energy 0 and a missing Camelot key, and uses 100 as the slider end while the duration is unknown', () => {
-    render(<NowPlayingView {...props({ track: { ...track, energy: 0, camelot: '' }, duration: 0, elapsed: 0 })} />);
+  it('leaves out energy 0 and a missing Camelot key', () => {
+    render(<NowPlayingView {...props({ track: { ...track, energy: 0, camelot: '' } })} />);
     expect(screen.queryByText(/Énergie/)).toBeNull();
     expect(screen.queryByText(/Camelot/)).toBeNull();
-    expect(screen.getByRole('slider', { name: 'Position de lecture' })).toHaveAttribute('max', '100');
+  });
+
+  it.each([
+    { nominal: 120, max: '120', text: '0:00 sur 2:00' },
+    { nominal: 0, max: '100', text: '0:00 sur 0:00' },
+  ])('before the deck knows the length, shows the nominal $nominal s (slider end $max)', ({ nominal, max, text }) => {
+    render(<NowPlayingView {...props({ track: { ...track, duration: nominal }, duration: 0, elapsed: 0 })} />);
+    const slider = screen.getByRole('slider', { name: 'Position de lecture' });
+    expect(slider).toHaveAttribute('max', max);
+    expect(slider).toHaveAttribute('aria-valuetext', text);
   });
 
   it('renders nothing while closed or without a current track', () => {

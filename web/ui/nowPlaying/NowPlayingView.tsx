@@ -5,7 +5,7 @@
  * closed or without a current track (its closing animation aside).
  */
 import { AnimatePresence, motion, useDragControls, type PanInfo } from 'motion/react';
-import { ChevronDown, Heart, ListMusic, Pause, PictureInPicture2, Play, SkipBack, SkipForward, Volume2 } from 'lucide-react';
+import { ChevronDown, Heart, ListMusic, Music, Pause, PictureInPicture2, Play, SkipBack, SkipForward, Volume2 } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { useWakeLock } from '../../core/audio/useWakeLock';
@@ -94,7 +94,11 @@ function TrackCover({ track, address }: { track: Track; address: string | null }
   if (address && failed !== address) {
     return <img className="now-playing__cover" src={address} alt={track.title} draggable={false} onError={() => setFailed(address)} />;
   }
-  return <div className="now-playing__cover now-playing__cover--gradient" style={{ background: gradientForName(track.title) }} aria-hidden="true" />;
+  return (
+    <div className="now-playing__cover now-playing__cover--gradient" style={{ background: gradientForName(track.title) }} aria-hidden="true">
+      <Music className="now-playing__cover-icon" strokeWidth={1.25} />
+    </div>
+  );
 }
 
 export function NowPlayingView(props: NowPlayingViewProps) {
@@ -164,8 +168,10 @@ export function NowPlayingView(props: NowPlayingViewProps) {
         transition: SPRING,
       };
 
-  const sliderMax = duration > 0 ? duration : 100;
-  const remaining = Math.max(0, duration - elapsed);
+  // Until the deck reports its length, the catalogue's nominal length stands in for the display.
+  const shownDuration = duration > 0 ? duration : (track?.duration ?? 0);
+  const sliderMax = shownDuration > 0 ? shownDuration : 100;
+  const remaining = Math.max(0, shownDuration - elapsed);
   const volumePercent = Math.round(props.volume * 100);
 
   return (
@@ -239,7 +245,7 @@ export function NowPlayingView(props: NowPlayingViewProps) {
                     step="any"
                     value={Math.min(elapsed, sliderMax)}
                     aria-label="Position de lecture"
-                    aria-valuetext={`${formatTime(elapsed)} sur ${formatTime(duration)}`}
+                    aria-valuetext={`${formatTime(elapsed)} sur ${formatTime(shownDuration)}`}
                     onChange={(event) => onSeek(Number(event.target.value))}
                     style={{ '--fill': `${(Math.min(elapsed, sliderMax) / sliderMax) * 100}%` } as CSSProperties}
                   />
