@@ -137,9 +137,25 @@ export const tests = [
       }
 
       await dialog.getByRole('button', { name: 'Suivant', exact: true }).click();
-      await page.getByRole('dialog', { name: 'Lecture en cours : Dîner aux Chandelles' }).waitFor();
-      await page.getByRole('button', { name: 'Fermer', exact: true }).click();
-      await page.getByRole('dialog').waitFor({ state: 'detached' });
+      const next = page.getByRole('dialog', { name: 'Lecture en cours : Dîner aux Chandelles' });
+      await next.waitFor();
+
+      // A short pull springs back; a long pull down closes.
+      const title = await next.getByRole('heading').boundingBox();
+      const pull = async (distance) => {
+        await page.mouse.move(title.x + 20, title.y + 10);
+        await page.mouse.down();
+        for (let step = 1; step <= 10; step++) {
+          await page.mouse.move(title.x + 20, title.y + 10 + (distance * step) / 10);
+          await page.waitForTimeout(30);
+        }
+        await page.mouse.up();
+      };
+      await pull(60);
+      await settled(page);
+      expect(await next.isVisible(), 'a short pull closed the full screen');
+      await pull(400);
+      await next.waitFor({ state: 'detached' });
     },
   },
 ];

@@ -15,6 +15,7 @@ const LOAD = { timeout: 8000 };
 beforeEach(() => {
   // The sidebar's first hint stays out of the way.
   localStorage.setItem('calmeria:hint-create', 'true');
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
   // The provenance request has no service to reach in tests.
   vi.spyOn(globalThis, 'fetch').mockRejectedValue(new TypeError('offline'));
   vi.spyOn(console, 'warn').mockImplementation(() => {});

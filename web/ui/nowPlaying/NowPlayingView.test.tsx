@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ProvenanceAnswer } from '../../account/provenanceApi';
 import { TRACKS, type Track } from '../../core/tracks';
@@ -117,6 +117,13 @@ describe('NowPlayingView', () => {
     const slider = screen.getByRole('slider', { name: 'Position de lecture' });
     expect(slider).toHaveAttribute('max', max);
     expect(slider).toHaveAttribute('aria-valuetext', text);
+  });
+
+  it('is a modal dialog that takes the focus on opening', async () => {
+    render(<NowPlayingView {...props()} />);
+    const dialog = screen.getByRole('dialog');
+    await waitFor(() => expect(dialog).toContainElement(document.activeElement as HTMLElement));
+    expect(dialog).toHaveAttribute('aria-modal', 'true');
   });
 
   it('renders nothing while closed or without a current track', () => {

@@ -8,6 +8,7 @@ import { AnimatePresence, motion, useDragControls, type PanInfo } from 'motion/r
 import { ChevronDown, Heart, ListMusic, Music, Pause, PictureInPicture2, Play, SkipBack, SkipForward, Volume2 } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
+import { Dialog } from 'radix-ui';
 import { useWakeLock } from '../../core/audio/useWakeLock';
 import { CONFIG } from '../../core/config';
 import { GENRES, gradientForName, type Track } from '../../core/tracks';
@@ -176,142 +177,155 @@ export function NowPlayingView(props: NowPlayingViewProps) {
 
   return (
     <>
-      <AnimatePresence>
-        {shown && track ? (
-          <motion.div
-            key="now-playing"
-            role="dialog"
-            aria-modal="true"
-            aria-label={`Lecture en cours : ${track.title}`}
-            className={`now-playing${isPlaying && !reducedMotion ? ' breathing' : ''}${isMobile ? ' now-playing--mobile' : ''}`}
-            style={{ background: `linear-gradient(135deg, ${palette.vivid} 0%, ${palette.darkVivid} 100%)` }}
-            {...animation}
-            drag={isMobile ? 'y' : false}
-            dragListener={false}
-            dragControls={dragControls}
-            dragConstraints={{ top: 0, bottom: 0 }}
-            dragElastic={{ top: 0, bottom: 0.3 }}
-            onDragEnd={onDragEnd}
-            onPointerDown={onPointerDown}
-          >
-            <div className="now-playing__top">
-              {isMobile ? <span className="now-playing__grabber" aria-hidden="true" /> : null}
-              <button type="button" className="now-playing__icon-button now-playing__close" aria-label="Fermer" onClick={onClose}>
-                <ChevronDown size={28} />
-              </button>
-            </div>
-
-            <div className="now-playing__body">
-              <div className="now-playing__art">
-                <TrackCover track={track} address={coverAddress} />
-              </div>
-
-              <div className="now-playing__panel">
-                {reducedMotion ? null : <Visualiser playing={isPlaying} frequencyData={props.frequencyData} canvasRef={canvasRef} />}
-
-                <div className="now-playing__heading">
-                  <h2 className="now-playing__title">{track.title}</h2>
-                  <p className="now-playing__artist">{track.artist}</p>
-                </div>
-
-                <ul className="now-playing__tags" aria-label="Caractéristiques du morceau">
-                  <li className="now-playing__tag">{track.bpm} BPM</li>
-                  <li className="now-playing__tag">{genreName(track.genre)}</li>
-                  {track.energy ? <li className="now-playing__tag">Énergie {track.energy}/100</li> : null}
-                  {track.camelot ? <li className="now-playing__tag">Camelot {track.camelot}</li> : null}
-                  <li className="now-playing__tag now-playing__tag--badge" title={USAGE_PRO_TIP} aria-label="Catalogue IA usage professionnel">
-                    ✓ Usage pro
-                  </li>
-                  <li className="now-playing__tag now-playing__tag--badge" title={AI_ACT_TIP} aria-label="Musique IA conforme AI Act art.50">
-                    ✓ IA — AI Act
-                  </li>
-                  {provenance === 'verified' ? (
-                    <li className="now-playing__tag now-playing__tag--badge now-playing__tag--verified" title={C2PA_VERIFIED} aria-label={C2PA_VERIFIED}>
-                      ✓ C2PA
-                    </li>
-                  ) : (
-                    <li className="now-playing__tag now-playing__tag--pending" title={C2PA_PENDING} aria-label={C2PA_PENDING}>
-                      C2PA pending
-                    </li>
-                  )}
-                </ul>
-
-                <div className="now-playing__progress">
-                  <input
-                    type="range"
-                    className="now-playing__slider"
-                    min={0}
-                    max={sliderMax}
-                    step="any"
-                    value={Math.min(elapsed, sliderMax)}
-                    aria-label="Position de lecture"
-                    aria-valuetext={`${formatTime(elapsed)} sur ${formatTime(shownDuration)}`}
-                    onChange={(event) => onSeek(Number(event.target.value))}
-                    style={{ '--fill': `${(Math.min(elapsed, sliderMax) / sliderMax) * 100}%` } as CSSProperties}
-                  />
-                  <div className="now-playing__times">
-                    <span>{formatTime(elapsed)}</span>
-                    <span>-{formatTime(remaining)}</span>
-                  </div>
-                </div>
-
-                <div className="now-playing__transport">
-                  <button type="button" className="now-playing__icon-button" aria-label="Précédent" onClick={withMobileHaptic(props.onPrevious)}>
-                    <SkipBack size={32} fill="currentColor" />
-                  </button>
-                  <button type="button" className="now-playing__play" aria-label={isPlaying ? 'Pause' : 'Lecture'} onClick={props.onTogglePlay}>
-                    {isPlaying ? <Pause size={40} fill="currentColor" /> : <Play size={40} fill="currentColor" />}
-                  </button>
-                  <button type="button" className="now-playing__icon-button" aria-label="Suivant" onClick={withMobileHaptic(props.onNext)}>
-                    <SkipForward size={32} fill="currentColor" />
-                  </button>
-                </div>
-
-                <div className="now-playing__actions">
-                  <button
-                    type="button"
-                    className={`now-playing__icon-button now-playing__like${props.isLiked ? ' is-liked' : ''}`}
-                    aria-label={props.isLiked ? 'Retirer favori' : 'Ajouter favori'}
-                    aria-pressed={props.isLiked}
-                    onClick={props.onToggleLike}
-                  >
-                    <Heart size={24} fill={props.isLiked ? 'currentColor' : 'none'} />
-                  </button>
-                  <label className="now-playing__volume">
-                    <Volume2 size={20} aria-hidden="true" />
-                    <input
-                      type="range"
-                      className="now-playing__slider"
-                      min={0}
-                      max={1}
-                      step={0.01}
-                      value={props.volume}
-                      aria-label="Volume"
-                      aria-valuetext={`${volumePercent}%`}
-                      onChange={(event) => props.onVolumeChange(Number(event.target.value))}
-                      style={{ '--fill': `${volumePercent}%` } as CSSProperties}
-                    />
-                  </label>
-                  <button type="button" className="now-playing__icon-button" aria-label="Ouvrir la file de lecture" title="File d'attente" onClick={props.onOpenQueue}>
-                    <ListMusic size={24} />
-                  </button>
-                  {pip.supported ? (
-                    <button
-                      type="button"
-                      className="now-playing__icon-button"
-                      aria-label="Ouvrir Picture-in-Picture"
-                      title="Picture-in-Picture"
-                      onClick={() => void pip.open()}
-                    >
-                      <PictureInPicture2 size={24} />
+      {/* The dialog primitive keeps the focus inside while open and gives it back on close; the keys are
+          handled by the listener above, so its own Escape handling stands aside. */}
+      <Dialog.Root open={shown} modal>
+        <AnimatePresence>
+          {shown && track ? (
+            <Dialog.Portal forceMount key="now-playing">
+              <Dialog.Content
+                asChild
+                forceMount
+                aria-describedby={undefined}
+                onEscapeKeyDown={(event) => event.preventDefault()}
+                onPointerDownOutside={(event) => event.preventDefault()}
+                onInteractOutside={(event) => event.preventDefault()}
+              >
+                <motion.div
+                  aria-modal="true"
+                  className={`now-playing${isPlaying && !reducedMotion ? ' breathing' : ''}${isMobile ? ' now-playing--mobile' : ''}`}
+                  style={{ background: `linear-gradient(135deg, ${palette.vivid} 0%, ${palette.darkVivid} 100%)` }}
+                  {...animation}
+                  drag={isMobile ? 'y' : false}
+                  dragListener={false}
+                  dragControls={dragControls}
+                  dragConstraints={{ top: 0, bottom: 0 }}
+                  dragElastic={{ top: 0, bottom: 0.3 }}
+                  onDragEnd={onDragEnd}
+                  onPointerDown={onPointerDown}
+                >
+                  <Dialog.Title className="visually-hidden">{`Lecture en cours : ${track.title}`}</Dialog.Title>
+                  <div className="now-playing__top">
+                    {isMobile ? <span className="now-playing__grabber" aria-hidden="true" /> : null}
+                    <button type="button" className="now-playing__icon-button now-playing__close" aria-label="Fermer" onClick={onClose}>
+                      <ChevronDown size={28} />
                     </button>
-                  ) : null}
-                </div>
-              </div>
-            </div>
-          </motion.div>
-        ) : null}
-      </AnimatePresence>
+                  </div>
+
+                  <div className="now-playing__body">
+                    <div className="now-playing__art">
+                      <TrackCover track={track} address={coverAddress} />
+                    </div>
+
+                    <div className="now-playing__panel">
+                      {reducedMotion ? null : <Visualiser playing={isPlaying} frequencyData={props.frequencyData} canvasRef={canvasRef} />}
+
+                      <div className="now-playing__heading">
+                        <h2 className="now-playing__title">{track.title}</h2>
+                        <p className="now-playing__artist">{track.artist}</p>
+                      </div>
+
+                      <ul className="now-playing__tags" aria-label="Caractéristiques du morceau">
+                        <li className="now-playing__tag">{track.bpm} BPM</li>
+                        <li className="now-playing__tag">{genreName(track.genre)}</li>
+                        {track.energy ? <li className="now-playing__tag">Énergie {track.energy}/100</li> : null}
+                        {track.camelot ? <li className="now-playing__tag">Camelot {track.camelot}</li> : null}
+                        <li className="now-playing__tag now-playing__tag--badge" title={USAGE_PRO_TIP} aria-label="Catalogue IA usage professionnel">
+                          ✓ Usage pro
+                        </li>
+                        <li className="now-playing__tag now-playing__tag--badge" title={AI_ACT_TIP} aria-label="Musique IA conforme AI Act art.50">
+                          ✓ IA — AI Act
+                        </li>
+                        {provenance === 'verified' ? (
+                          <li className="now-playing__tag now-playing__tag--badge now-playing__tag--verified" title={C2PA_VERIFIED} aria-label={C2PA_VERIFIED}>
+                            ✓ C2PA
+                          </li>
+                        ) : (
+                          <li className="now-playing__tag now-playing__tag--pending" title={C2PA_PENDING} aria-label={C2PA_PENDING}>
+                            C2PA pending
+                          </li>
+                        )}
+                      </ul>
+
+                      <div className="now-playing__progress">
+                        <input
+                          type="range"
+                          className="now-playing__slider"
+                          min={0}
+                          max={sliderMax}
+                          step="any"
+                          value={Math.min(elapsed, sliderMax)}
+                          aria-label="Position de lecture"
+                          aria-valuetext={`${formatTime(elapsed)} sur ${formatTime(shownDuration)}`}
+                          onChange={(event) => onSeek(Number(event.target.value))}
+                          style={{ '--fill': `${(Math.min(elapsed, sliderMax) / sliderMax) * 100}%` } as CSSProperties}
+                        />
+                        <div className="now-playing__times">
+                          <span>{formatTime(elapsed)}</span>
+                          <span>-{formatTime(remaining)}</span>
+                        </div>
+                      </div>
+
+                      <div className="now-playing__transport">
+                        <button type="button" className="now-playing__icon-button" aria-label="Précédent" onClick={withMobileHaptic(props.onPrevious)}>
+                          <SkipBack size={32} fill="currentColor" />
+                        </button>
+                        <button type="button" className="now-playing__play" aria-label={isPlaying ? 'Pause' : 'Lecture'} onClick={props.onTogglePlay}>
+                          {isPlaying ? <Pause size={40} fill="currentColor" /> : <Play size={40} fill="currentColor" />}
+                        </button>
+                        <button type="button" className="now-playing__icon-button" aria-label="Suivant" onClick={withMobileHaptic(props.onNext)}>
+                          <SkipForward size={32} fill="currentColor" />
+                        </button>
+                      </div>
+
+                      <div className="now-playing__actions">
+                        <button
+                          type="button"
+                          className={`now-playing__icon-button now-playing__like${props.isLiked ? ' is-liked' : ''}`}
+                          aria-label={props.isLiked ? 'Retirer favori' : 'Ajouter favori'}
+                          aria-pressed={props.isLiked}
+                          onClick={props.onToggleLike}
+                        >
+                          <Heart size={24} fill={props.isLiked ? 'currentColor' : 'none'} />
+                        </button>
+                        <label className="now-playing__volume">
+                          <Volume2 size={20} aria-hidden="true" />
+                          <input
+                            type="range"
+                            className="now-playing__slider"
+                            min={0}
+                            max={1}
+                            step={0.01}
+                            value={props.volume}
+                            aria-label="Volume"
+                            aria-valuetext={`${volumePercent}%`}
+                            onChange={(event) => props.onVolumeChange(Number(event.target.value))}
+                            style={{ '--fill': `${volumePercent}%` } as CSSProperties}
+                          />
+                        </label>
+                        <button type="button" className="now-playing__icon-button" aria-label="Ouvrir la file de lecture" title="File d'attente" onClick={props.onOpenQueue}>
+                          <ListMusic size={24} />
+                        </button>
+                        {pip.supported ? (
+                          <button
+                            type="button"
+                            className="now-playing__icon-button"
+                            aria-label="Ouvrir Picture-in-Picture"
+                            title="Picture-in-Picture"
+                            onClick={() => void pip.open()}
+                          >
+                            <PictureInPicture2 size={24} />
+                          </button>
+                        ) : null}
+                      </div>
+                    </div>
+                  </div>
+                </motion.div>
+              </Dialog.Content>
+            </Dialog.Portal>
+          ) : null}
+        </AnimatePresence>
+      </Dialog.Root>
       {pip.pipWindow && track
         ? createPortal(
             <PipMiniPlayer
