@@ -4,9 +4,9 @@
  * screen wake lock and listens to Escape and the arrow keys only while open; it renders nothing while
  * closed or without a current track (its closing animation aside).
  */
-import { AnimatePresence, motion, useDragControls, type PanInfo } from 'motion/react';
+import { AnimatePresence, motion, type PanInfo } from 'motion/react';
 import { ChevronDown, Heart, ListMusic, Music, Pause, PictureInPicture2, Play, SkipBack, SkipForward, Volume2 } from 'lucide-react';
-import { useCallback, useEffect, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
+import { useCallback, useEffect, useRef, useState, type CSSProperties, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 import { Dialog } from 'radix-ui';
 import { useWakeLock } from '../../core/audio/useWakeLock';
@@ -85,11 +85,6 @@ function genreName(genre: string): string {
   return GENRES.find((entry) => entry.id === genre)?.name ?? genre;
 }
 
-/** Targets that keep their own pointer gestures (sliders, buttons) never start the drag to close. */
-function startsOwnGesture(target: EventTarget | null): boolean {
-  return target instanceof Element && target.closest('input, button, a, [role="slider"]') !== null;
-}
-
 function TrackCover({ track, address }: { track: Track; address: string | null }) {
   const [failed, setFailed] = useState<string | null>(null);
   if (address && failed !== address) {
@@ -113,7 +108,7 @@ export function NowPlayingView(props: NowPlayingViewProps) {
   const provenance = useProvenance(shown ? track?.id : null, props.accessToken ?? null, props.provenanceChecker);
   const pip = usePictureInPicture();
   const canvasRef = useRef<HTMLCanvasElement | null>(null);
-  const dragControls = useDragControls();
+  const dialogRef = useRef<HTMLDivElement | null>(null);
 
   useWakeLock(shown);
 
@@ -152,9 +147,6 @@ export function NowPlayingView(props: NowPlayingViewProps) {
     haptic('medium');
     onClose();
   };
-  const onPointerDown = (event: ReactPointerEvent) => {
-    if (isMobile && !startsOwnGesture(event.target)) dragControls.start(event);
-  };
   const withMobileHaptic = (action: () => void) => () => {
     if (isMobile) haptic('medium');
     action();
@@ -188,23 +180,29 @@ export function NowPlayingView(props: NowPlayingViewProps) {
                 forceMount
                 aria-describedby={undefined}
                 onEscapeKeyDown={(event) => event.preventDefault()}
+                // The dialog itself takes the focus, so that no control shows a focus ring at opening.
+                onOpenAutoFocus={(event) => {
+                  event.preventDefault();
+                  dialogRef.current?.focus();
+                }}
                 onPointerDownOutside={(event) => event.preventDefault()}
                 onInteractOutside={(event) => event.preventDefault()}
               >
                 <motion.div
+                  ref={dialogRef}
                   aria-modal="true"
                   className={`now-playing${isPlaying && !reducedMotion ? ' breathing' : ''}${isMobile ? ' now-playing--mobile' : ''}`}
                   style={{ background: `linear-gradient(135deg, ${palette.vivid} 0%, ${palette.darkVivid} 100%)` }}
                   {...animation}
+                  // Sliders keep their own gesture: a drag never starts on an input.
                   drag={isMobile ? 'y' : false}
-                  dragListener={false}
-                  dragControls={dragControls}
                   dragConstraints={{ top: 0, bottom: 0 }}
                   dragElastic={{ top: 0, bottom: 0.3 }}
                   onDragEnd={onDragEnd}
-                  onPointerDown={onPointerDown}
                 >
-                  <Dialog.Title className="visually-hidden">{`Lecture en cours : ${track.title}`}</Dialog.Title>
+                  <Dialog.Title asChild>
+                    <span className="visually-hidden">{`Lecture en cours : ${track.title}`}</span>
+                  </Dialog.Title>
                   <div className="now-playing__top">
                     {isMobile ? <span className="now-playing__grabber" aria-hidden="true" /> : null}
                     <button type="button" className="now-playing__icon-button now-playing__close" aria-label="Fermer" onClick={onClose}>
