@@ -1,5 +1,6 @@
-// The full-screen player in a real browser: restored from a stored player state, opened, played, moved
-// by the arrow keys and closed with Escape; screenshots of both layouts go to /tmp/np-shots/.
+// The full-screen player in a real browser: restored from a stored player state, opened from the bar,
+// played, moved by the arrow keys and closed with Escape or a pull down. Screenshots of both layouts go
+// to /tmp/np-shots/.
 import { mkdirSync } from 'node:fs';
 
 // Covers are drawn from the cover host, which is unreachable here; they fall back to gradients.
@@ -34,21 +35,12 @@ async function seedPlayer(page, baseUrl) {
   await page.getByRole('navigation', { name: 'Navigation principale' }).or(page.getByTestId('bottom-tabs')).first().waitFor();
 }
 
-/** Opens the full screen through the interface store's channel, as another window of the application would. */
-async function openFullscreen(page) {
-  await page.evaluate(() => {
-    const channel = new BroadcastChannel('calmeria:ui');
-    channel.postMessage({
-      sidebarOpen: false,
-      searchOpen: false,
-      isFullscreen: true,
-      isQueueOpen: false,
-      currentPlaylist: null,
-      showMigrationBanner: false,
-      startPlayerTour: false,
-    });
-    channel.close();
-  });
+/** Opens the full screen the way a person does: the bar's title, or the whole mini player on phones. */
+async function openFullscreen(page, { phone = false } = {}) {
+  const opener = phone
+    ? page.getByRole('button', { name: 'Plein écran — Café du Matin' })
+    : page.getByRole('button', { name: 'Ouvrir le plein écran — Café du Matin' });
+  await opener.click();
   const dialog = page.getByRole('dialog', { name: 'Lecture en cours : Café du Matin' });
   await dialog.waitFor();
   return dialog;
@@ -125,7 +117,7 @@ export const tests = [
       const page = await newPage(null);
       await page.setViewportSize({ width: 390, height: 844 });
       await seedPlayer(page, baseUrl);
-      const dialog = await openFullscreen(page);
+      const dialog = await openFullscreen(page, { phone: true });
       await settled(page);
       mkdirSync(SHOTS, { recursive: true });
       await page.screenshot({ path: `${SHOTS}/phone-390x844.png` });
