@@ -2,7 +2,7 @@
  * The shell root: announcer, shortcuts, the routes, the always-mounted player host, the overlays and the
  * other slots, and the notice area — in that order.
  */
-import { Suspense, useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-router';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
@@ -22,6 +22,9 @@ import {
 } from './slots';
 import { TrackAnnouncer } from './TrackAnnouncer';
 import * as Views from './views';
+
+/** The full-screen player, fetched the first time it opens. */
+const NowPlaying = lazy(() => import('../nowPlaying/NowPlayingMount'));
 
 /** A `?role=field` link opens field mode. */
 function useFieldRoleRedirect(): void {
@@ -68,7 +71,13 @@ export function AppShell() {
       <PlayerHost>
         <Player />
       </PlayerHost>
-      <PlayerOverlays />
+      <PlayerOverlays
+        fullscreenPlayer={
+          <Suspense fallback={null}>
+            <NowPlaying />
+          </Suspense>
+        }
+      />
       <SupportWidgetSlot />
       <DisclosureSlot />
       <OnboardingSlot />
