@@ -9,6 +9,7 @@ import { NoticeArea } from '../NoticeArea';
 import { AppLayout } from './AppLayout';
 import { GlobalShortcuts } from './GlobalShortcuts';
 import { ProtectedRoute } from './ProtectedRoute';
+import { QueueDrawerOverlay } from './queueOverlay';
 import { RouteSkeleton } from './RouteSkeleton';
 import {
   DisclosureSlot,
@@ -65,7 +66,7 @@ export function AppShell() {
         </Routes>
       </Suspense>
       <PlayerHost />
-      <PlayerOverlays />
+      <PlayerOverlays queueDrawer={<QueueDrawerOverlay />} />
       <SupportWidgetSlot />
       <DisclosureSlot />
       <OnboardingSlot />
