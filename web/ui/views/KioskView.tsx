@@ -24,8 +24,12 @@ export function coverImageAddress(cover: string | null | undefined): string | nu
   }
 }
 
-/** Half the screen height, following the window when it is resized. */
-const COVER_BOX = { width: '50vh', height: '50vh' } as const;
+/**
+ * Half the screen height, following the window when it is resized; on a screen in portrait narrower than
+ * that, it keeps a margin on each side instead of overflowing.
+ */
+const COVER_SIDE = 'min(50vh, 84vw)';
+const COVER_BOX = { width: COVER_SIDE, height: COVER_SIDE } as const;
 
 function EqualizerBars() {
   return (
