@@ -4,7 +4,11 @@
 
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
 import { startAudioHarness } from './support/audioHarness.mjs';
+
+const SHOTS = process.env.CALMERIA_QK_SHOTS ?? '/tmp/qk-shots';
 
 let harness;
 before(async () => {
@@ -38,7 +42,7 @@ async function openDrawer() {
 const queueIds = (page) => page.evaluate(() => window.queuePage.queueIds());
 const grips = (page) => page.getByRole('button', { name: 'Réorganiser' });
 
-async function drag(page, from, to) {
+async function drag(page, from, to, whileDragging = async () => {}) {
   const start = await from.boundingBox();
   const end = await to.boundingBox();
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
@@ -47,6 +51,7 @@ async function drag(page, from, to) {
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2 + 10, { steps: 3 });
   await page.mouse.move(end.x + end.width / 2, end.y + end.height / 2, { steps: 12 });
   await page.waitForTimeout(100);
+  await whileDragging();
   await page.mouse.up();
   await page.waitForTimeout(300);
 }
@@ -68,7 +73,13 @@ test('the keyboard moves a focused grip: Space, two arrows down, Space', async (
 
 test('a pointer drag of the first entry onto the last moves it there', async () => {
   const page = await openDrawer();
-  await drag(page, grips(page).first(), grips(page).last());
+  await drag(page, grips(page).first(), grips(page).last(), async () => {
+    // The dragged entry is drawn at half opacity above the others.
+    const style = await page.locator('.queue-row--dragging').evaluate((row) => getComputedStyle(row));
+    assert.equal(style.opacity, '0.5');
+    mkdirSync(SHOTS, { recursive: true });
+    await page.screenshot({ path: join(SHOTS, 'drawer-dragging-1280.png') });
+  });
   assert.deepEqual(await queueIds(page), [2, 3, 4, 1]);
   await page.close();
 });
@@ -85,6 +96,5 @@ test('a drop outside the list changes nothing', async () => {
   await page.mouse.up();
   await page.waitForTimeout(300);
   assert.deepEqual(await queueIds(page), QUEUE);
-
   await page.close();
 });
