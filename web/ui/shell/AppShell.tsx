@@ -6,6 +6,7 @@ import { Suspense, useEffect } from 'react';
 import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-router';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
+import { Player } from '../player/Player';
 import { AppLayout } from './AppLayout';
 import { GlobalShortcuts } from './GlobalShortcuts';
 import { ProtectedRoute } from './ProtectedRoute';
@@ -65,7 +66,9 @@ export function AppShell() {
           />
         </Routes>
       </Suspense>
-      <PlayerHost />
+      <PlayerHost>
+        <Player />
+      </PlayerHost>
       <PlayerOverlays queueDrawer={<QueueDrawerOverlay />} />
       <SupportWidgetSlot />
       <DisclosureSlot />
