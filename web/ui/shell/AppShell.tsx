@@ -10,6 +10,7 @@ import { Player } from '../player/Player';
 import { AppLayout } from './AppLayout';
 import { GlobalShortcuts } from './GlobalShortcuts';
 import { ProtectedRoute } from './ProtectedRoute';
+import { QueueDrawerOverlay } from './queueOverlay';
 import { RouteSkeleton } from './RouteSkeleton';
 import {
   DisclosureSlot,
@@ -77,6 +78,7 @@ export function AppShell() {
             <NowPlaying />
           </Suspense>
         }
+        queueDrawer={<QueueDrawerOverlay />}
       />
       <SupportWidgetSlot />
       <DisclosureSlot />
