@@ -1,6 +1,7 @@
 /**
- * The notices of the playlist page's bulk and track actions (the library membership notices are the
- * standard `playlistLiked` / `playlistUnliked` of `NOTICES`).
+ * The notices of the "add to…" actions: a whole playlist's tracks (playlist page) and a single track
+ * (the shared add-to menu of the player bar and the track rows). Library membership uses the standard
+ * `playlistLiked` / `playlistUnliked` of `NOTICES`.
  */
 import { notify } from './notices';
 
