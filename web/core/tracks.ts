@@ -313,6 +313,11 @@ const PLAYLISTS_BY_ID: ReadonlyMap<string, CuratedPlaylist> = new Map(
   CURATED_PLAYLISTS.map((playlist) => [playlist.id, playlist]),
 );
 
+/** A genre's display name ("Jazz & Swing"), or the key itself for a genre the list does not know. */
+export function genreName(genre: string): string {
+  return GENRES.find((entry) => entry.id === genre)?.name ?? genre;
+}
+
 export function getTrackById(id: number): Track | undefined {
   return TRACKS_BY_ID.get(id);
 }

@@ -11,7 +11,7 @@ import { createPortal } from 'react-dom';
 import { Dialog } from 'radix-ui';
 import { useWakeLock } from '../../core/audio/useWakeLock';
 import { CONFIG } from '../../core/config';
-import { GENRES, gradientForName, type Track } from '../../core/tracks';
+import { genreName, gradientForName, type Track } from '../../core/tracks';
 import { useCoverPalette } from '../components/coverPalette';
 import { formatTime } from '../components/formatTime';
 import { haptic } from '../components/haptics';
@@ -79,10 +79,6 @@ export function drawableCover(cover: string | null | undefined): string | null {
   if (!cover || coverKind(cover) !== 'address') return null;
   if (/^https?:/.test(cover) && !CONFIG.remoteCovers) return null;
   return cover;
-}
-
-function genreName(genre: string): string {
-  return GENRES.find((entry) => entry.id === genre)?.name ?? genre;
 }
 
 function TrackCover({ track, address }: { track: Track; address: string | null }) {

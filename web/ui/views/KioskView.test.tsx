@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import userEvent from '@testing-library/user-event';
 import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
-import { gradientForName, TRACKS, type Track } from '../../core/tracks';
+import { genreName, gradientForName, TRACKS, type Track } from '../../core/tracks';
 import { renderApp } from '../shell/testing';
 import { KioskScreen } from './KioskView';
 
@@ -47,7 +47,7 @@ describe('KioskView in the shell', () => {
 
     act(() => usePlayerStore.getState().playTrack(jazz, [jazz, lounge], 0));
     expect(screen.getByRole('heading', { name: jazz.title })).toBeInTheDocument();
-    expect(screen.getByText(`${jazz.bpm} BPM • ${jazz.genre}`)).toBeInTheDocument();
+    expect(screen.getByText(`${jazz.bpm} BPM • ${genreName(jazz.genre)}`)).toBeInTheDocument();
     expect(screen.getByText('Calmeria · Sans SACEM')).toBeInTheDocument();
     expect(screen.queryByText('Aucune ambiance en cours')).not.toBeInTheDocument();
   });

@@ -7,7 +7,7 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { useWakeLock } from '../../core/audio/useWakeLock';
 import { CONFIG } from '../../core/config';
-import { gradientForName, type Track } from '../../core/tracks';
+import { genreName, gradientForName, type Track } from '../../core/tracks';
 import { coverKind, PlaylistCover } from '../components/PlaylistCover';
 import { useCurrentTrack, usePlayingFlag } from '../shell/playerPort';
 import './kiosk.css';
@@ -74,7 +74,7 @@ export function KioskScreen({ track, isPlaying, onExit }: KioskScreenProps) {
       <PlaylistCover className="kiosk__cover" cover={track.cover} name={track.title} size={512} style={COVER_BOX} />
       <div className="kiosk__text">
         <h1 className="kiosk__title">{track.title}</h1>
-        <p className="kiosk__meta">{`${track.bpm} BPM • ${track.genre}`}</p>
+        <p className="kiosk__meta">{`${track.bpm} BPM • ${genreName(track.genre)}`}</p>
       </div>
       <p className="kiosk__brand">Calmeria · Sans SACEM</p>
       <button type="button" className="kiosk__exit" aria-label="Quitter le mode TV" onClick={onExit}>
