@@ -102,14 +102,19 @@ function flow({ width, height, wide }) {
     expect(recent.length === 2 && recent[0].startsWith('Grand Hotel'), `recent: ${recent.join(' | ')}`);
     expect(await page.evaluate(() => document.body.classList.contains('queue-open')), 'no queue-open class on the body');
 
+    // Measured once the slide has come to rest.
+    await page.waitForFunction(() => {
+      const rect = document.querySelector('.queue-drawer').getBoundingClientRect();
+      return Math.abs(rect.right - window.innerWidth) < 0.5;
+    });
     const box = await drawer.boundingBox();
     if (wide) {
-      expect(box.width === 360 && Math.round(box.x) === width - 360, `drawer box ${JSON.stringify(box)}`);
+      expect(Math.round(box.width) === 360 && Math.round(box.x) === width - 360, `drawer box ${JSON.stringify(box)}`);
       // The page and the player bar move aside for it.
       await page.waitForFunction((w) => document.querySelector('#main').getBoundingClientRect().right <= w - 360 + 0.5, width);
       await page.waitForFunction((w) => document.querySelector('.player-host').getBoundingClientRect().right <= w - 360 + 0.5, width);
     } else {
-      expect(box.width === width && Math.round(box.x) === 0, `drawer box ${JSON.stringify(box)}`);
+      expect(Math.round(box.width) === width && Math.round(box.x) === 0, `drawer box ${JSON.stringify(box)}`);
     }
     await shot(page, `drawer-${width}.png`);
 
