@@ -1,31 +1,22 @@
 // The rows of the queue drawer: the user's queue (sortable), the upcoming list entries and the recent ones.
 import {
-  closestCenter,
   DndContext,
   KeyboardSensor,
   PointerSensor,
-  pointerWithin,
   useSensor,
   useSensors,
-  type CollisionDetection,
   type DragEndEvent,
 } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical, Play, X } from 'lucide-react';
 import type { Track } from '../../core/tracks';
+import { dropOverEntryOnly } from '../components/dropCollisions';
 import { PlaylistCover } from '../components/PlaylistCover';
 import { queueEntryIds, reorderQueue } from './queueModel';
 
 /** A pointer drag starts after 6 px of movement, so a click on the grip stays a click. */
 export const QUEUE_POINTER_ACTIVATION = { distance: 6 } as const;
-
-/**
- * A pointer drop counts only over an entry, so that letting go outside the list changes nothing (the
- * closest entry would otherwise always win); the keyboard moves from entry to entry.
- */
-export const queueCollisions: CollisionDetection = (args) =>
-  args.pointerCoordinates ? pointerWithin(args) : closestCenter(args);
 
 function TrackText({ track }: { track: Track }) {
   return (
@@ -97,7 +88,7 @@ export function SortableQueue({ queue, onReorder, onPlay, onRemove }: SortableQu
     if (next) onReorder(next);
   };
   return (
-    <DndContext sensors={sensors} collisionDetection={queueCollisions} onDragEnd={onDragEnd}>
+    <DndContext sensors={sensors} collisionDetection={dropOverEntryOnly} onDragEnd={onDragEnd}>
       <SortableContext items={ids} strategy={verticalListSortingStrategy}>
         <ul className="queue-list" data-testid="queue-list">
           {queue.map((track, position) => (

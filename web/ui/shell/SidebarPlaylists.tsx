@@ -1,6 +1,5 @@
 // The user's playlists in the sidebar, reordered by dragging their handles (pointer, touch or keyboard).
 import {
-  closestCenter,
   DndContext,
   KeyboardSensor,
   PointerSensor,
@@ -13,6 +12,7 @@ import { arrayMove, SortableContext, sortableKeyboardCoordinates, useSortable, v
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical } from 'lucide-react';
 import { Link } from 'react-router';
+import { dropOverEntryOnly } from '../components/dropCollisions';
 import { PlaylistCover } from '../components/PlaylistCover';
 import type { SidebarPlaylist } from './libraryPort';
 
@@ -88,7 +88,7 @@ export function SidebarPlaylists({ playlists, currentId, onOpen, onReorder }: Si
     if (next) onReorder(next);
   };
   return (
-    <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
+    <DndContext sensors={sensors} collisionDetection={dropOverEntryOnly} onDragEnd={onDragEnd}>
       <SortableContext items={ids} strategy={verticalListSortingStrategy}>
         <ul className="sidebar-list" aria-labelledby="sidebar-your-playlists-label">
           {playlists.map((playlist) => (
