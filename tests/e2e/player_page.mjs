@@ -61,6 +61,9 @@ export async function storedHistory(session) {
   return JSON.parse((await session.execute('return localStorage.getItem(arguments[0]);', STORAGE_KEYS.history)) ?? '[]');
 }
 
+// The player application is up: the recorder runs and the decks are in the page.
+const APP_READY = "return !!window.__calmeriaTestRecord && !!document.querySelector('[data-testid=player-host] audio[data-deck]')";
+
 /**
  * Stores a player state as the player itself writes it (`playlist`, its `index`, the position in
  * seconds), then reloads the page, which restores it. Stands in for the views that start a playlist.
@@ -69,20 +72,29 @@ export async function storePlayerAndReload(session, { playlist, index = 0, curre
   const state = { currentTrack: playlist[index], playlist, currentTrackIndex: index, currentTime, volume: 0.7 };
   await session.execute('localStorage.setItem(arguments[0], arguments[1]);', STORAGE_KEYS.player, envelope.encodeEnvelope(state));
   await session.refresh();
-  await session.waitFor(
-    'the reloaded player application',
-    "return !!window.__calmeriaTestRecord && !!document.querySelector('[data-testid=player-host] audio[data-deck]')",
-    { timeoutMs: 30_000 },
-  );
+  await session.waitFor('the reloaded player application', APP_READY, { timeoutMs: 30_000 });
 }
 
-/** Waits until the player has put its current track on a deck (its engine is coupled and the file loaded). */
-export function waitForLoadedTrack(session, timeoutMs = 20_000) {
-  return session.waitFor(
-    'the current track to load on a deck',
-    "return [...document.querySelectorAll('audio[data-deck]')].some((d) => d.getAttribute('src') && d.readyState >= 1);",
-    { timeoutMs },
-  );
+// Every deck given a file has loaded it ("ready"), or one failed to ("fault"); null while loading.
+const DECKS_LOADED = `const given = [...document.querySelectorAll('audio[data-deck]')].filter((d) => d.getAttribute('src'));
+  if (given.some((d) => d.error)) return 'fault';
+  return given.length > 0 && given.every((d) => d.readyState >= 1) ? 'ready' : null;`;
+
+/**
+ * Waits until the player has put its track (and the next one) on the decks: its engine is coupled and the
+ * files loaded. A deck of this web view now and then fails to load its blob: address
+ * (MEDIA_ERR_SRC_NOT_SUPPORTED after a failed range read); the page is then reloaded, at most twice, and
+ * the fault is reported on standard error so that it stays visible.
+ */
+export async function waitForLoadedTrack(session, timeoutMs = 20_000) {
+  for (let attempt = 1; ; attempt++) {
+    const state = await session.waitFor('the current track to load on a deck', DECKS_LOADED, { timeoutMs });
+    if (state === 'ready') return;
+    if (attempt === 3) throw new Error('a deck failed to load its file three times in a row');
+    console.error('[e2e] known fault: a deck failed to load its blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED); reloading the page');
+    await session.refresh();
+    await session.waitFor('the reloaded player application', APP_READY, { timeoutMs: 30_000 });
+  }
 }
 
 /** Space on the page, with nothing focused: the application's play/pause shortcut. */

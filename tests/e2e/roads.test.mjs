@@ -97,6 +97,7 @@ road('start: a first launch shows the window, starts at login and says so in Fre
   assert.equal(await first.waitForExit(), 0);
 
   const second = await launch('start-next-launch');
+  await waitForLoadedTrack(second.session);
   assert.equal((await storedPlayer(second.session)).currentTrack.id, playlist.tracks[0].id, 'the stored track is current');
   const restored = await second.session.waitFor(
     'the stored position on the deck',
