@@ -140,6 +140,7 @@ export class AudioSink {
     daemon.stdout.pipe(output);
     daemon.stderr.pipe(output);
     const sink = new AudioSink(dir, `unix:${socket}`, daemon);
+    process.once('exit', () => daemon.kill('SIGKILL')); // also when a road hangs and the runner gives up
     await waitUntil('the PulseAudio null sink', () => existsSync(socket) || daemon.exitCode !== null, { timeoutMs: 15_000 });
     if (daemon.exitCode !== null) throw new Error(`pulseaudio ended: ${readText(join(dir, 'pulseaudio.log'))}`);
     return sink;
@@ -207,6 +208,12 @@ class ControlChannel {
   }
 }
 
+// Launches still running; a runner that gives up on a hung road still ends their processes.
+const liveHosts = new Set();
+process.on('exit', () => {
+  for (const host of liveHosts) host.kill();
+});
+
 /** One launch of the host, started by WebKitWebDriver, with its WebDriver session and control channel. */
 export class DrivenHost {
   static async start(home, { args = [], name }) {
@@ -226,6 +233,7 @@ export class DrivenHost {
     driver.stdout.pipe(output);
     driver.stderr.pipe(output);
     const host = new DrivenHost(name, home, runDir, driver, driverLog);
+    liveHosts.add(host);
     try {
       const baseUrl = `http://127.0.0.1:${port}`;
       await waitUntil('WebKitWebDriver', () => driverReady(baseUrl), { timeoutMs: 15_000 });
@@ -309,7 +317,15 @@ export class DrivenHost {
     console.error(`[e2e] --- driver and host output of ${this.name}\n${readText(this.driverLog) ?? ''}`);
   }
 
+  /** Ends the host and the driver at once. */
+  kill() {
+    const pid = this.pid;
+    if (pid > 0 && alive(pid)) process.kill(pid, 'SIGKILL');
+    this.driver.kill('SIGKILL');
+  }
+
   async stop() {
+    liveHosts.delete(this);
     this.control?.close();
     if (this.session && this.exitCode === null) await this.session.delete().catch(() => {});
     const pid = this.pid;

@@ -1,6 +1,7 @@
 // A small W3C WebDriver client over plain HTTP: just the commands the end-to-end roads use.
 
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+const COMMAND_TIMEOUT_MS = 45_000;
 
 export class WebDriverError extends Error {
   constructor(command, status, value) {
@@ -14,6 +15,8 @@ async function call(baseUrl, method, path, body) {
     method,
     headers: body === undefined ? {} : { 'Content-Type': 'application/json; charset=utf-8' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    // A command that never answers (a page that never finishes loading) fails the road instead of hanging it.
+    signal: AbortSignal.timeout(COMMAND_TIMEOUT_MS),
   });
   const payload = await response.json().catch(() => ({}));
   if (!response.ok) throw new WebDriverError(`${method} ${path}`, response.status, payload.value);
