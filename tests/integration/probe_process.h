@@ -9,9 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -145,6 +150,40 @@ class ProbeProcess {
   std::string pending_;
   std::vector<std::string> lines_;
   std::optional<int> exit_code_;
+};
+
+inline const std::string kOrigin = "calmeria://localhost";
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Each test gets an empty HOME of its own, removed afterwards; `launch` starts the host in it and waits
+// for its page to load.
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/calmeria-host-XXXXXX";
+    home_ = mkdtemp(pattern);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+  }
+
+  std::unique_ptr<ProbeProcess> launch(std::vector<std::string> args = {}) {
+    auto probe = std::make_unique<ProbeProcess>(home_, std::move(args));
+    EXPECT_TRUE(probe->wait_for_load(kOrigin + "/")) << "the page never finished loading";
+    return probe;
+  }
+
+  std::filesystem::path home_;
 };
 
 }  // namespace calmeria::testing

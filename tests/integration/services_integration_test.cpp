@@ -18,18 +18,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
-const std::string kOrigin = "calmeria://localhost";
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 // Polls `condition` (a script expression) in the page until it holds or `tries` × 100 ms pass, then
 // returns `result` (another expression).
 std::string poll_then(const std::string& condition, const std::string& result, int tries = 100) {
@@ -37,23 +25,8 @@ std::string poll_then(const std::string& condition, const std::string& result, i
          "); i++) await new Promise((r) => setTimeout(r, 100)); return " + result + ";";
 }
 
-class ServicesIntegration : public ::testing::Test {
+class ServicesIntegration : public HostTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/calmeria-services-XXXXXX";
-    home_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
-  }
-
-  std::unique_ptr<ProbeProcess> launch(std::vector<std::string> args = {}) {
-    auto probe = std::make_unique<ProbeProcess>(home_, std::move(args));
-    EXPECT_TRUE(probe->wait_for_load(kOrigin + "/")) << "the page never finished loading";
-    return probe;
-  }
-
   // Waits until the player application has mounted and its bridge subscriptions are in place.
   static void wait_for_mount(ProbeProcess& host) {
     auto mounted = host.eval(poll_then("document.getElementById('root').childElementCount > 0 && "
@@ -64,8 +37,6 @@ class ServicesIntegration : public ::testing::Test {
 
   fs::path window_state_file() const { return home_ / ".config" / "fr.calmeria.player" / ".window-state.json"; }
   fs::path boot_record() const { return home_ / ".local" / "share" / "calmeria" / ".boot_crashes.json"; }
-
-  fs::path home_;
 };
 
 TEST_F(ServicesIntegration, ASecondStartShowsTheRunningInstancesHiddenWindowAndEnds) {

@@ -19,28 +19,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
-const std::string kOrigin = "calmeria://localhost";
-
-class ShellIntegration : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/calmeria-shell-XXXXXX";
-    home_ = mkdtemp(pattern);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(home_, ignored);
-  }
-
-  // A started host whose page has loaded.
-  std::unique_ptr<ProbeProcess> launch(std::vector<std::string> args = {}) {
-    auto probe = std::make_unique<ProbeProcess>(home_, std::move(args));
-    EXPECT_TRUE(probe->wait_for_load(kOrigin + "/")) << "the page never finished loading";
-    return probe;
-  }
-
-  fs::path home_;
-};
+class ShellIntegration : public HostTest {};
 
 std::string sha256_hex(const std::string& bytes) {
   unsigned char digest[crypto_hash_sha256_BYTES];
@@ -61,10 +40,6 @@ Json state_when_visible_is(ProbeProcess& host, bool visible) {
   return state;
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST_F(ShellIntegration, ThePageLoadsAndMountsInTheShownMainWindow) {
   auto host = launch();

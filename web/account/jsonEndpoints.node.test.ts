@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { checkEmail, forgotPassword, login, markPasswordSet } from './authApi';
 import { downloadCertificate } from './certificateApi';
-import { fetchProvenanceManifest } from './provenanceApi';
+import { fetchProvenanceManifest, requestProvenanceManifest } from './provenanceApi';
 import { startHttpPeer, type HttpPeer } from './testPeers.node';
 
 let peer: HttpPeer;
@@ -110,5 +110,19 @@ describe('provenance manifest', () => {
     answer = { status: 200, body: 'pending' };
     expect(await fetchProvenanceManifest(7, { origin: peer.origin, token: null })).toBeNull();
     expect(await fetchProvenanceManifest(7, { origin: await deadOrigin(), token: null })).toBeNull();
+  });
+
+  it('tells a refusal from a lost request or a body that is not a manifest, and sends the bearer token', async () => {
+    answer = { status: 200, body: '{"claim":"c2pa"}' };
+    expect(await requestProvenanceManifest(12, { origin: peer.origin, token: 'tok' })).toEqual({ kind: 'manifest', manifest: { claim: 'c2pa' } });
+    expect(peer.requests[0].headers.authorization).toBe('Bearer tok');
+
+    answer = { status: 404, body: 'not found', type: 'text/plain' };
+    expect(await requestProvenanceManifest(12, { origin: peer.origin, token: null })).toEqual({ kind: 'refused', status: 404 });
+    expect(peer.requests[1].headers.authorization).toBeUndefined();
+
+    answer = { status: 200, body: '<!doctype html><p>app</p>', type: 'text/html' };
+    expect((await requestProvenanceManifest(12, { origin: peer.origin, token: null })).kind).toBe('failed');
+    expect((await requestProvenanceManifest(12, { origin: await deadOrigin(), token: null })).kind).toBe('failed');
   });
 });

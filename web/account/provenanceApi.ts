@@ -3,19 +3,42 @@
 import { bearerHeader } from './accessToken';
 import { CONFIG } from '../core/config';
 
-export async function fetchProvenanceManifest(
-  trackId: number,
-  options: { origin?: string; token?: string | null; fetch?: typeof fetch } = {},
-): Promise<unknown | null> {
+export interface ProvenanceRequestOptions {
+  origin?: string;
+  token?: string | null;
+  fetch?: typeof fetch;
+}
+
+/** What one request for a manifest gave. */
+export type ProvenanceAnswer =
+  /** A success status with a JSON manifest. */
+  | { kind: 'manifest'; manifest: unknown }
+  /** The service answered with a failure status. */
+  | { kind: 'refused'; status: number }
+  /** No answer arrived, or its body was not a JSON manifest. */
+  | { kind: 'failed'; error: unknown };
+
+export function provenanceManifestUrl(trackId: number, origin: string = CONFIG.applicationOrigin): string {
+  return `${origin}/api/tracks/${encodeURIComponent(String(trackId))}/c2pa.manifest`;
+}
+
+export async function requestProvenanceManifest(trackId: number, options: ProvenanceRequestOptions = {}): Promise<ProvenanceAnswer> {
   const doFetch = options.fetch ?? fetch;
-  const origin = options.origin ?? CONFIG.applicationOrigin;
   try {
-    const response = await doFetch(`${origin}/api/tracks/${encodeURIComponent(String(trackId))}/c2pa.manifest`, {
+    const response = await doFetch(provenanceManifestUrl(trackId, options.origin), {
       headers: bearerHeader(options.token),
     });
-    if (!response.ok) return null;
-    return (await response.json()) ?? null;
-  } catch {
-    return null;
+    if (!response.ok) return { kind: 'refused', status: response.status };
+    const manifest: unknown = await response.json();
+    if (manifest === null) return { kind: 'failed', error: new Error('empty manifest') };
+    return { kind: 'manifest', manifest };
+  } catch (error) {
+    return { kind: 'failed', error };
   }
+}
+
+/** The manifest, or null when there is none for any reason. */
+export async function fetchProvenanceManifest(trackId: number, options: ProvenanceRequestOptions = {}): Promise<unknown | null> {
+  const answer = await requestProvenanceManifest(trackId, options);
+  return answer.kind === 'manifest' ? answer.manifest : null;
 }

@@ -74,8 +74,12 @@ void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
 // 16-bit PCM WAV, for listening to the master before encoding.
 std::vector<uint8_t> wav_bytes(const Stereo& audio) {
   std::vector<uint8_t> out;
-  auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-  auto put16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto put16 = [&](uint16_t v) {
+    for (int i = 0; i < 2; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
   const uint32_t data = static_cast<uint32_t>(audio.frames() * 4);
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
   put32(36 + data);
@@ -101,7 +105,8 @@ int main(int argc, char** argv) {
   }
   std::vector<TrackSpec> tracks;
   for (const auto& track : catalogue()) {
-    if (options.only.empty() || std::find(options.only.begin(), options.only.end(), track.file) != options.only.end()) {
+    if (options.only.empty() ||
+        std::find(options.only.begin(), options.only.end(), track.file) != options.only.end()) {
       tracks.push_back(track);
     }
   }
@@ -110,7 +115,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::create_directories(options.out);
-  const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  const unsigned jobs =
+      options.jobs ? options.jobs : std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
 
   const auto start = std::chrono::steady_clock::now();
   std::atomic<size_t> next{0};
@@ -128,17 +134,19 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - encode_start).count();
         write_file(options.out / track.file, mp3);
         if (options.wav) {
-          write_file(options.out / (fs::path(track.file).stem().string() + ".wav"), wav_bytes(rendered.audio));
+          write_file(options.out / (fs::path(track.file).stem().string() + ".wav"),
+                     wav_bytes(rendered.audio));
         }
         synth_total = synth_total + rendered.synth_seconds;
         encode_total = encode_total + encode_seconds;
         std::lock_guard lock(print);
         std::printf("%-20s %6.1f s  %6.2f LUFS  peak %6.2f dBFS  %7.0f kB  synth %5.2f s  encode %5.2f s\n",
                     track.file.c_str(), static_cast<double>(rendered.audio.frames()) / kSampleRate,
-                    rendered.loudness_lufs, gain_to_db(rendered.peak), static_cast<double>(mp3.size()) / 1000.0,
-                    rendered.synth_seconds, encode_seconds);
+                    rendered.loudness_lufs, gain_to_db(rendered.peak),
+                    static_cast<double>(mp3.size()) / 1000.0, rendered.synth_seconds, encode_seconds);
         if (options.levels) {
-          for (const auto& level : rendered.levels) std::printf("    %-12s %6.1f dB\n", level.name.c_str(), level.rms_db);
+          for (const auto& level : rendered.levels)
+            std::printf("    %-12s %6.1f dB\n", level.name.c_str(), level.rms_db);
         }
         std::fflush(stdout);
       } catch (const std::exception& e) {
@@ -152,7 +160,9 @@ int main(int argc, char** argv) {
   for (unsigned j = 0; j < std::min<size_t>(jobs, tracks.size()); ++j) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("total: %zu tracks, %u jobs, wall %.2f s, synthesis %.2f s, encoding %.2f s (cpu seconds)\n",
-              tracks.size(), jobs, wall, synth_total.load(), encode_total.load());
+  std::printf(
+      "total: %zu tracks, %u jobs, wall %.2f s, synthesis %.2f s, encoding %.2f s (per-track times summed "
+      "over jobs)\n",
+      tracks.size(), jobs, wall, synth_total.load(), encode_total.load());
   return failed ? 1 : 0;
 }

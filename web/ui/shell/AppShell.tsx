@@ -2,13 +2,15 @@
  * The shell root: announcer, shortcuts, the routes, the always-mounted player host, the overlays and the
  * other slots, and the notice area — in that order.
  */
-import { Suspense, useEffect } from 'react';
+import { lazy, Suspense, useEffect } from 'react';
 import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-router';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
+import { Player } from '../player/Player';
 import { AppLayout } from './AppLayout';
 import { GlobalShortcuts } from './GlobalShortcuts';
 import { ProtectedRoute } from './ProtectedRoute';
+import { QueueDrawerOverlay } from './queueOverlay';
 import { RouteSkeleton } from './RouteSkeleton';
 import {
   DisclosureSlot,
@@ -21,6 +23,9 @@ import {
 } from './slots';
 import { TrackAnnouncer } from './TrackAnnouncer';
 import * as Views from './views';
+
+/** The full-screen player, fetched the first time it opens. */
+const NowPlaying = lazy(() => import('../nowPlaying/NowPlayingMount'));
 
 /** A `?role=field` link opens field mode. */
 function useFieldRoleRedirect(): void {
@@ -64,8 +69,17 @@ export function AppShell() {
           />
         </Routes>
       </Suspense>
-      <PlayerHost />
-      <PlayerOverlays />
+      <PlayerHost>
+        <Player />
+      </PlayerHost>
+      <PlayerOverlays
+        fullscreenPlayer={
+          <Suspense fallback={null}>
+            <NowPlaying />
+          </Suspense>
+        }
+        queueDrawer={<QueueDrawerOverlay />}
+      />
       <SupportWidgetSlot />
       <DisclosureSlot />
       <OnboardingSlot />

@@ -26,6 +26,19 @@ describe('sidebar suggestions', () => {
     localStorage.clear();
     reloadLikedPlaylists();
     reloadUserPlaylists();
+    useBusinessProfile.getState().reset();
+  });
+
+  it('falls back to the settings\' business type while the profile has none', async () => {
+    localStorage.setItem('calmeria:settings', JSON.stringify({ business: { type: 'office' } }));
+    const { unmount } = renderApp('/');
+    await screen.findByRole('navigation', { name: 'Navigation principale' });
+    expect(screen.queryByText('BIBLIOTHÈQUE CALMERIA')).not.toBeInTheDocument();
+    unmount();
+    localStorage.setItem('calmeria:settings', JSON.stringify({ business: { type: 'spa' } }));
+    renderApp('/');
+    const [first] = recommendPlaylists('spa', [], []);
+    expect(await screen.findByRole('button', { name: `Ajouter ${first.name} à votre bibliothèque` })).toBeInTheDocument();
   });
 
   it('leaves out the section for office', async () => {

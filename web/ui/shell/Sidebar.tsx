@@ -7,6 +7,7 @@ import { CalendarClock, Compass, Heart, House, Library, Plus, Radio, Settings, S
 import { Link, useLocation, useNavigate } from 'react-router';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { useBusinessProfile } from '../../core/business/businessProfile';
+import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { recommendPlaylists } from '../../core/playlists/recommendPlaylists';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { useUIStore, type OpenedPlaylist } from '../../core/stores/uiStore';
@@ -107,7 +108,10 @@ export function Sidebar() {
   // The hint is offered at mount only when the user has no playlist yet.
   const [hintAtMount] = useState(() => library.userPlaylists.length === 0);
 
-  const businessType = useBusinessProfile((state) => state.businessType);
+  // The profile's type once onboarding or the settings have set it; until then the settings' type.
+  const profileType = useBusinessProfile((state) => state.businessType);
+  const { settings } = useSettingsContext();
+  const businessType = profileType || settings.business.type;
   const suggestions = useMemo(
     () => recommendPlaylists(businessType, library.likedPlaylistIds, library.userPlaylists),
     [businessType, library.likedPlaylistIds, library.userPlaylists],

@@ -1,0 +1,162 @@
+// The queue drawer and the TV mode in the built application: a restored player with a curated list, the
+// drawer opened beside the page, a jump into the list, then the kiosk entered and left with `k` while the
+// music keeps playing. Screenshots of each state go to /tmp/qk-shots/ (or $CALMERIA_QK_SHOTS).
+
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+
+const SHOTS = process.env.CALMERIA_QK_SHOTS ?? '/tmp/qk-shots';
+
+// Covers are drawn from the cover host, which is unreachable here; they fall back to gradients.
+const OFFLINE_COVERS = /Failed to load resource/;
+
+const COVER = (id) => `https://media.calmeria.fr/covers/tracks/${id}.jpg?w=300&h=300&fit=crop`;
+const track = (id, title, genre, bpm, file) => ({
+  id, title, artist: 'Calmeria AI', genre, subgenre: '', duration: 90, bpm, energy: 40, key: 'C', camelot: '8B',
+  brightness: 45, file, cover: COVER(id),
+});
+
+/** Part of the catalogue, as the player stores it. */
+const LIST = [
+  track(1, 'Café du Matin', 'jazz-swing', 95, '/audio/jazz_cafe.mp3'),
+  track(2, 'Dîner aux Chandelles', 'lounge', 78, '/audio/lounge_dinner.mp3'),
+  track(3, 'Bossa do Sol', 'bossa-nova', 110, '/audio/bossa_nova.mp3'),
+  track(4, 'Zen Garden', 'ambient', 65, '/audio/zen_spa.mp3'),
+  track(5, 'Soft Afternoon', 'chill', 78, '/audio/chill_soft.mp3'),
+];
+
+/** A restored session: the list paused at its first track, a short history, and no first-run screens. */
+async function seedStorage(page) {
+  await page.evaluate((list) => {
+    const now = Date.now();
+    localStorage.setItem(
+      'calmeria:player',
+      JSON.stringify({ state: { currentTrack: list[0], playlist: list, currentTrackIndex: 0, currentTime: 0, volume: 0.7 }, version: 0 }),
+    );
+    localStorage.setItem('calmeria:history', JSON.stringify([{ trackId: 7, playedAt: now - 60_000 }, { trackId: 9, playedAt: now - 120_000 }]));
+    localStorage.setItem('calmeria:ai-disclosure-acknowledged-v1', 'true');
+    localStorage.setItem('calmeria:onboarded', JSON.stringify({ businessType: 'cafe', moods: [], completedAt: now }));
+    localStorage.setItem('calmeria:player-tour-completed-v1', String(now));
+  }, LIST);
+}
+
+async function shot(page, name) {
+  mkdirSync(SHOTS, { recursive: true });
+  // Let the slides and transitions settle before the picture.
+  await page.waitForTimeout(600);
+  await page.screenshot({ path: join(SHOTS, name) });
+}
+
+/** Opens the drawer with the player bar's button when the bar offers one, else through the interface store. */
+async function openDrawer(page) {
+  const button = page.getByRole('button', { name: 'Ouvrir la file de lecture' });
+  if ((await button.count()) > 0 && (await button.first().isVisible())) {
+    await button.first().click();
+    return;
+  }
+  // The interface store follows the other windows over its broadcast channel; speak as one of them.
+  await page.evaluate(() => {
+    const channel = new BroadcastChannel('calmeria:ui');
+    channel.postMessage({
+      sidebarOpen: false, searchOpen: false, isFullscreen: false, isQueueOpen: true, currentPlaylist: null,
+      showMigrationBanner: false, startPlayerTour: false,
+    });
+    channel.close();
+  });
+}
+
+function playingDecks(page) {
+  return page.evaluate(() => [...document.querySelectorAll('audio[data-deck]')].filter((a) => !a.paused).length);
+}
+
+async function waitForMusic(page, expect) {
+  try {
+    await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2), null, {
+      timeout: 10_000,
+    });
+  } catch {
+    expect(false, 'no deck is playing');
+  }
+}
+
+function flow({ width, height, wide }) {
+  return async ({ newPage, baseUrl, expect, allowConsoleError }) => {
+    allowConsoleError(OFFLINE_COVERS);
+    const page = await newPage(null);
+    await page.setViewportSize({ width, height });
+    await page.goto(baseUrl + '/');
+    await seedStorage(page);
+    await page.reload();
+    await page.getByTestId('player-host').waitFor({ state: 'attached' });
+
+    // The drawer: what plays now, nothing queued, the rest of the list, the recent tracks.
+    await openDrawer(page);
+    const drawer = page.getByRole('complementary', { name: 'File de lecture' });
+    await drawer.waitFor();
+    await drawer.getByText('Aucun morceau en attente').waitFor();
+    const now = drawer.getByRole('region', { name: 'En cours de lecture' });
+    expect((await now.textContent()).includes(LIST[0].title), 'the current track is not shown');
+    const upcoming = await drawer.getByTestId('upcoming-list').getByRole('button').allTextContents();
+    expect(upcoming.length === 4 && upcoming[0].startsWith(LIST[1].title), `upcoming: ${upcoming.join(' | ')}`);
+    const recent = await drawer.getByTestId('recent-list').getByRole('listitem').allTextContents();
+    expect(recent.length === 2 && recent[0].startsWith('Grand Hotel'), `recent: ${recent.join(' | ')}`);
+    expect(await page.evaluate(() => document.body.classList.contains('queue-open')), 'no queue-open class on the body');
+
+    const box = await drawer.boundingBox();
+    if (wide) {
+      expect(box.width === 360 && Math.round(box.x) === width - 360, `drawer box ${JSON.stringify(box)}`);
+      // The page and the player bar move aside for it.
+      await page.waitForFunction((w) => document.querySelector('#main').getBoundingClientRect().right <= w - 360 + 0.5, width);
+      await page.waitForFunction((w) => document.querySelector('.player-host').getBoundingClientRect().right <= w - 360 + 0.5, width);
+    } else {
+      expect(box.width === width && Math.round(box.x) === 0, `drawer box ${JSON.stringify(box)}`);
+    }
+    await shot(page, `drawer-${width}.png`);
+
+    // A jump into the list plays its third entry.
+    await drawer.getByRole('button', { name: `Lire ${LIST[2].title}` }).click();
+    await page.waitForFunction((title) => document.querySelector('#track-announcer')?.textContent.includes(title), LIST[2].title);
+    expect((await now.textContent()).includes(LIST[2].title), 'the jump did not change the current track');
+
+    await drawer.getByRole('button', { name: 'Fermer la file de lecture' }).click();
+    await drawer.waitFor({ state: 'detached' });
+    expect(!(await page.evaluate(() => document.body.classList.contains('queue-open'))), 'the body class stayed');
+
+    // Music, then the TV mode and back with k: the music never stops.
+    await page.evaluate(() => document.activeElement instanceof HTMLElement && document.activeElement.blur());
+    await page.keyboard.press(' ');
+    await waitForMusic(page, expect);
+    await page.keyboard.press('k');
+    await page.waitForURL(/\/kiosk$/);
+    const kiosk = page.locator('.kiosk');
+    await kiosk.waitFor();
+    await kiosk.getByRole('heading', { name: LIST[2].title }).waitFor();
+    await kiosk.getByTestId('kiosk-bars').waitFor();
+    expect((await kiosk.getByText(`${LIST[2].bpm} BPM • ${LIST[2].genre}`).count()) === 1, 'no tempo and genre line');
+    expect(!(await page.getByTestId('player-host').isVisible()), 'the player bar shows on the kiosk');
+    await shot(page, `kiosk-playing-${width}.png`);
+    expect((await playingDecks(page)) >= 1, 'the music stopped on the kiosk');
+
+    await page.keyboard.press('k');
+    await page.waitForURL((url) => url.pathname === '/');
+    const before = await page.evaluate(() => Math.max(...[...document.querySelectorAll('audio[data-deck]')].map((a) => (a.paused ? 0 : a.currentTime))));
+    await page.waitForTimeout(700);
+    const after = await page.evaluate(() => Math.max(...[...document.querySelectorAll('audio[data-deck]')].map((a) => (a.paused ? 0 : a.currentTime))));
+    expect(after > before, `the music did not continue after the kiosk (${before} → ${after})`);
+
+    // Without a track the kiosk says so. (Paused first: a playing deck writes the player state at every tick.)
+    await page.keyboard.press(' ');
+    await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].every((a) => a.paused));
+    await page.evaluate(() => localStorage.removeItem('calmeria:player'));
+    await page.goto(baseUrl + '/kiosk');
+    await page.locator('.kiosk-empty').getByText('Aucune ambiance en cours').waitFor();
+    await shot(page, `kiosk-empty-${width}.png`);
+    await page.keyboard.press('Escape');
+    await page.waitForURL((url) => url.pathname === '/');
+  };
+}
+
+export const tests = [
+  { name: 'file de lecture et mode TV à 1280 × 800', run: flow({ width: 1280, height: 800, wide: true }) },
+  { name: 'file de lecture et mode TV à 390 × 844', run: flow({ width: 390, height: 844, wide: false }) },
+];

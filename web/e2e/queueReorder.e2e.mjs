@@ -1,0 +1,100 @@
+// Reordering the queue drawer with a real pointer and keyboard in headless Chromium: the drawer and the
+// player provider from the source tree, the queue read back from the player. Run alone with
+// `node e2e/queueReorder.e2e.mjs` from web/.
+
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { startAudioHarness } from './support/audioHarness.mjs';
+
+const SHOTS = process.env.CALMERIA_QK_SHOTS ?? '/tmp/qk-shots';
+
+let harness;
+before(async () => {
+  harness = await startAudioHarness({
+    prebundle: [
+      'react-dom', 'sonner', '@tanstack/react-query', 'zustand', 'zustand/middleware', 'zustand/vanilla', '@trpc/client', 'superjson',
+      'motion/react', '@dnd-kit/core', '@dnd-kit/sortable', '@dnd-kit/utilities', 'lucide-react',
+    ],
+  });
+});
+after(async () => {
+  await harness?.close();
+});
+
+const QUEUE = [1, 2, 3, 4];
+
+async function openDrawer() {
+  const page = await harness.openPage();
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.evaluate(async (ids) => {
+    window.queuePage = await import('/e2e/support/queuePage.tsx');
+    await window.queuePage.mountQueuePage(ids);
+  }, QUEUE);
+  await page.getByRole('complementary', { name: 'File de lecture' }).waitFor();
+  await page.getByText('4 morceaux à venir').waitFor();
+  // Let the slide end so that the rows stand still.
+  await page.waitForTimeout(600);
+  return page;
+}
+
+const queueIds = (page) => page.evaluate(() => window.queuePage.queueIds());
+const grips = (page) => page.getByRole('button', { name: 'Réorganiser' });
+
+async function drag(page, from, to, whileDragging = async () => {}) {
+  const start = await from.boundingBox();
+  const end = await to.boundingBox();
+  await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2);
+  await page.mouse.down();
+  // Past the 6 px threshold, then over the target in steps.
+  await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2 + 10, { steps: 3 });
+  await page.mouse.move(end.x + end.width / 2, end.y + end.height / 2, { steps: 12 });
+  await page.waitForTimeout(100);
+  await whileDragging();
+  await page.mouse.up();
+  await page.waitForTimeout(300);
+}
+
+test('the keyboard moves a focused grip: Space, two arrows down, Space', async () => {
+  const page = await openDrawer();
+  await grips(page).first().focus();
+  await page.keyboard.press('Space');
+  await page.waitForTimeout(150);
+  await page.keyboard.press('ArrowDown');
+  await page.waitForTimeout(150);
+  await page.keyboard.press('ArrowDown');
+  await page.waitForTimeout(150);
+  await page.keyboard.press('Space');
+  await page.waitForTimeout(300);
+  assert.deepEqual(await queueIds(page), [2, 3, 1, 4]);
+  await page.close();
+});
+
+test('a pointer drag of the first entry onto the last moves it there', async () => {
+  const page = await openDrawer();
+  await drag(page, grips(page).first(), grips(page).last(), async () => {
+    // The dragged entry is drawn at half opacity above the others.
+    const style = await page.locator('.queue-row--dragging').evaluate((row) => getComputedStyle(row));
+    assert.equal(style.opacity, '0.5');
+    mkdirSync(SHOTS, { recursive: true });
+    await page.screenshot({ path: join(SHOTS, 'drawer-dragging-1280.png') });
+  });
+  assert.deepEqual(await queueIds(page), [2, 3, 4, 1]);
+  await page.close();
+});
+
+test('a drop outside the list changes nothing', async () => {
+  const page = await openDrawer();
+  const grip = grips(page).first();
+  const box = await grip.boundingBox();
+  // Far to the left of the drawer, over nothing sortable.
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2, box.y + 20, { steps: 3 });
+  await page.mouse.move(200, 700, { steps: 12 });
+  await page.mouse.up();
+  await page.waitForTimeout(300);
+  assert.deepEqual(await queueIds(page), QUEUE);
+  await page.close();
+});

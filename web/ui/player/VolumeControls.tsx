@@ -1,0 +1,65 @@
+/**
+ * The right-hand column of the player bar: volume, the queue drawer toggle and, where the web view lets
+ * the page choose, the audio output button.
+ */
+import type { CSSProperties } from 'react';
+import { Airplay, ListMusic, Volume1, Volume2, VolumeX } from 'lucide-react';
+
+export interface VolumeControlsProps {
+  volume: number;
+  onVolumeChange: (volume: number) => void;
+  queueOpen: boolean;
+  onToggleQueue: () => void;
+  output: { supported: boolean; picking: boolean; pickOutput: () => void };
+}
+
+function SpeakerIcon({ volume }: { volume: number }) {
+  if (volume <= 0) return <VolumeX size={18} aria-hidden="true" />;
+  if (volume < 0.5) return <Volume1 size={18} aria-hidden="true" />;
+  return <Volume2 size={18} aria-hidden="true" />;
+}
+
+export function VolumeControls({ volume, onVolumeChange, queueOpen, onToggleQueue, output }: VolumeControlsProps) {
+  const percent = Math.round(volume * 100);
+  return (
+    <div className="player-volume">
+      <span className="player-volume__icon">
+        <SpeakerIcon volume={volume} />
+      </span>
+      <input
+        type="range"
+        className="player-volume__range"
+        min={0}
+        max={1}
+        step={0.01}
+        value={volume}
+        aria-label="Volume"
+        aria-valuetext={`${percent}%`}
+        style={{ '--fill': `${percent}%` } as CSSProperties}
+        onChange={(event) => onVolumeChange(Number(event.currentTarget.value))}
+      />
+      <button
+        type="button"
+        className={queueOpen ? 'player-button player-button--small active' : 'player-button player-button--small'}
+        aria-label={queueOpen ? 'Fermer la file de lecture' : 'Ouvrir la file de lecture'}
+        title={queueOpen ? 'Fermer la file' : "File d'attente"}
+        aria-pressed={queueOpen}
+        onClick={onToggleQueue}
+      >
+        <ListMusic size={18} aria-hidden="true" />
+      </button>
+      {output.supported ? (
+        <button
+          type="button"
+          className="player-button player-button--small"
+          aria-label="Choisir la sortie audio"
+          title="AirPlay"
+          disabled={output.picking}
+          onClick={output.pickOutput}
+        >
+          <Airplay size={18} aria-hidden="true" />
+        </button>
+      ) : null}
+    </div>
+  );
+}
