@@ -18,10 +18,9 @@ async function loadWebModules(...paths) {
   return modules;
 }
 
-const [tracks, keys, envelope, notices] = await loadWebModules(
+const [tracks, keys, notices] = await loadWebModules(
   'core/tracks.ts',
   'core/storage/keys.ts',
-  'core/storage/envelope.ts',
   'bridge/firstEnableNotice.ts',
 );
 
@@ -64,17 +63,6 @@ export async function storedHistory(session) {
 // The player application is up: the recorder runs and the decks are in the page.
 const APP_READY = "return !!window.__calmeriaTestRecord && !!document.querySelector('[data-testid=player-host] audio[data-deck]')";
 
-/**
- * Stores a player state as the player itself writes it (`playlist`, its `index`, the position in
- * seconds), then reloads the page, which restores it. Stands in for the views that start a playlist.
- */
-export async function storePlayerAndReload(session, { playlist, index = 0, currentTime = 0 }) {
-  const state = { currentTrack: playlist[index], playlist, currentTrackIndex: index, currentTime, volume: 0.7 };
-  await session.execute('localStorage.setItem(arguments[0], arguments[1]);', STORAGE_KEYS.player, envelope.encodeEnvelope(state));
-  await session.refresh();
-  await session.waitFor('the reloaded player application', APP_READY, { timeoutMs: 30_000 });
-}
-
 // Every deck given a file has loaded it ("ready"), or one failed to ("fault"); null while loading.
 const DECKS_LOADED = `const given = [...document.querySelectorAll('audio[data-deck]')].filter((d) => d.getAttribute('src'));
   if (given.some((d) => d.error)) return 'fault';
@@ -84,12 +72,13 @@ const DECKS_LOADED = `const given = [...document.querySelectorAll('audio[data-de
  * Waits until the player has put its track (and the next one) on the decks: its engine is coupled and the
  * files loaded. A deck of this web view now and then fails to load its blob: address
  * (MEDIA_ERR_SRC_NOT_SUPPORTED after a failed range read); the page is then reloaded, at most twice, and
- * the fault is reported on standard error so that it stays visible.
+ * the fault is reported on standard error so that it stays visible. Returns true when the page was
+ * reloaded: the player then stands paused at its stored track.
  */
 export async function waitForLoadedTrack(session, timeoutMs = 20_000) {
   for (let attempt = 1; ; attempt++) {
     const state = await session.waitFor('the current track to load on a deck', DECKS_LOADED, { timeoutMs });
-    if (state === 'ready') return;
+    if (state === 'ready') return attempt > 1;
     if (attempt === 3) throw new Error('a deck failed to load its file three times in a row');
     console.error('[e2e] known fault: a deck failed to load its blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED); reloading the page');
     await session.refresh();
@@ -97,11 +86,27 @@ export async function waitForLoadedTrack(session, timeoutMs = 20_000) {
   }
 }
 
-/** Space on the page, with nothing focused: the application's play/pause shortcut. */
-export async function pressPlayPause(session) {
-  await session.execute('document.activeElement?.blur();');
-  await session.pressKeys(' ');
+/** Opens a playlist's page (`/playlist/:id`) as a link would, and waits for its play button. */
+export async function openPlaylist(session, playlist) {
+  await session.navigate(`calmeria://localhost/playlist/${playlist.id}`);
+  await session.waitFor('the playlist page', APP_READY, { timeoutMs: 30_000 });
 }
+
+/** The first element whose accessible label is `label`, waiting for it to show. */
+export async function buttonLabelled(session, label, timeoutMs = 15_000) {
+  const selector = `button[aria-label=${JSON.stringify(label)}]`;
+  await session.waitFor(`the button "${label}"`, 'return !!document.querySelector(arguments[0]);', { timeoutMs, args: [selector] });
+  const [button] = await session.findElements('css selector', selector);
+  return button;
+}
+
+/** Clicks the button labelled `label`, as a pointer would. */
+export async function clickButton(session, label) {
+  await session.click(await buttonLabelled(session, label));
+}
+
+/** The playlist page's big play button in its default order. */
+export const PLAY_IN_ORDER = "Lecture — mode Lecture dans l'ordre";
 
 /** Waits until a deck sounds and its position moves; returns that deck. */
 export async function waitForSound(session, description = 'a deck to play', timeoutMs = 20_000) {

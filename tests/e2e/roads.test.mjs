@@ -11,10 +11,12 @@ import {
   FRENCH_FIRST_ENABLE_NOTICE,
   curatedPlaylist,
   decks,
+  PLAY_IN_ORDER,
+  clickButton,
+  openPlaylist,
   pageRecord,
-  pressPlayPause,
   soundingDeck,
-  storePlayerAndReload,
+  storedHistory,
   storedPlayer,
   waitForLoadedTrack,
   waitForSilence,
@@ -53,13 +55,17 @@ function road(title, body) {
   });
 }
 
-/** Starts `playlist` from its first track and waits until it sounds. */
+/**
+ * Starts `playlist` from its first track with the play button of its page. Returns whether the page had
+ * to be reloaded after a failed load (see waitForLoadedTrack), in which case the player bar resumed it.
+ */
 async function startPlaylist(host, playlist) {
-  await storePlayerAndReload(host.session, { playlist: playlist.tracks });
-  // A key pressed before the player couples its decks would be undone: the decks start stopped.
-  await waitForLoadedTrack(host.session);
-  await pressPlayPause(host.session);
-  return waitForSound(host.session, `${playlist.name} to play`);
+  await openPlaylist(host.session, playlist);
+  await clickButton(host.session, PLAY_IN_ORDER);
+  const reloaded = await waitForLoadedTrack(host.session);
+  if (reloaded) await clickButton(host.session, `Lire : ${playlist.tracks[0].title}`);
+  await waitForSound(host.session, `${playlist.name} to play`);
+  return { reloaded };
 }
 
 /** True when the position of the sounding deck moves on over `ms`. */
@@ -84,7 +90,7 @@ road('start: a first launch shows the window, starts at login and says so in Fre
   const playlist = curatedPlaylist('morning-coffee');
   await startPlaylist(first, playlist);
   await sleep(2000);
-  await pressPlayPause(first.session);
+  await clickButton(first.session, `Mettre en pause : ${playlist.tracks[0].title}`);
   await waitForSilence(first.session);
   const stored = await first.session.waitFor(
     'the paused position to be stored',
@@ -123,7 +129,9 @@ road("a track's road: the next file of a curated playlist crossfades in before t
   const host = await launch('track-road');
   const playlist = curatedPlaylist('morning-coffee');
   const [current, next] = playlist.tracks;
-  await startPlaylist(host, playlist);
+  const { reloaded } = await startPlaylist(host, playlist);
+  const history = await storedHistory(host.session);
+  assert.equal(history[0]?.trackId, current.id, `the history starts with ${current.title}`);
 
   // Seek close to the end of the first track: the default crossfade is 3 s.
   await host.session.execute(`
@@ -148,7 +156,13 @@ road("a track's road: the next file of a curated playlist crossfades in before t
   assert.ok(await keepsPlaying(host), 'the next track plays on');
 
   const played = record.usage.filter((event) => event.name === 'track_played').map((event) => event.properties.track_id);
-  assert.deepEqual(played, [next.id], `track_played for ${next.title} (${current.title} was resumed, not started)`);
+  // After a reload the first track was resumed from the player bar, not started: only the next one counts.
+  assert.deepEqual(played, reloaded ? [next.id] : [current.id, next.id], 'track_played for each started track');
+  assert.deepEqual(
+    (await storedHistory(host.session)).map((entry) => entry.trackId),
+    history.map((entry) => entry.trackId),
+    'a crossfade does not write the history: only a started playlist does',
+  );
 });
 
 road("a tray click's road: with the window hidden, the tray's play/pause flips playback and leaves the window hidden", async ({ launch }) => {

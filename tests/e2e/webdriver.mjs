@@ -65,6 +65,14 @@ export class Session {
     }
   }
 
+  navigate(url) {
+    return this.command('POST', '/url', { url });
+  }
+
+  click(elementId) {
+    return this.command('POST', `/element/${elementId}/click`, {});
+  }
+
   refresh() {
     return this.command('POST', '/refresh', {});
   }
@@ -76,15 +84,6 @@ export class Session {
 
   isDisplayed(elementId) {
     return this.command('GET', `/element/${elementId}/displayed`);
-  }
-
-  /** Presses and releases each key in turn on whatever has the focus (a trusted keyboard event). */
-  pressKeys(keys) {
-    const actions = [...keys].flatMap((key) => [
-      { type: 'keyDown', value: key },
-      { type: 'keyUp', value: key },
-    ]);
-    return this.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
   }
 
   async screenshot() {
