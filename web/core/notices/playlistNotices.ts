@@ -1,6 +1,7 @@
 /**
- * The notices of the playlist page's bulk actions (library membership uses the standard `playlistLiked` /
- * `playlistUnliked` of `NOTICES`; a single track's additions use `ADD_NOTICES`).
+ * The notices of the "add to…" actions: a whole playlist's tracks (playlist page) and a single track
+ * (the shared add-to menu of the player bar and the track rows). Library membership uses the standard
+ * `playlistLiked` / `playlistUnliked` of `NOTICES`.
  */
 import { notify } from './notices';
 
@@ -8,4 +9,6 @@ export const PLAYLIST_NOTICES = {
   tracksAddedToPlaylist: (count: number, playlistName: string) => notify('success', `${count} morceaux ajoutés à "${playlistName}"`),
   tracksAddedToQueueFront: (count: number) => notify('success', `${count} morceaux ajoutés en haut de la file`),
   linkCopied: () => notify('success', 'Lien copié dans le presse-papier'),
+  trackAddedToQueue: () => notify('success', 'Ajoutée à la file'),
+  trackAddedToPlaylist: (playlistName: string) => notify('success', `Ajoutée à "${playlistName}"`),
 } as const;
