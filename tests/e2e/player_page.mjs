@@ -71,18 +71,16 @@ const DECKS_LOADED = `const given = [...document.querySelectorAll('audio[data-de
 /**
  * Waits until the player has put its track (and the next one) on the decks: its engine is coupled and the
  * files loaded. A deck of this web view now and then fails to load its blob: address
- * (MEDIA_ERR_SRC_NOT_SUPPORTED after a failed range read); the page is then reloaded, at most twice, and
- * the fault is reported on standard error so that it stays visible. Returns true when the page was
- * reloaded: the player then stands paused at its stored track.
+ * (MEDIA_ERR_SRC_NOT_SUPPORTED after a failed range read of the blob); the deck is then asked to load the
+ * same address again, at most twice, and the fault is reported on standard error so that it stays visible.
  */
 export async function waitForLoadedTrack(session, timeoutMs = 20_000) {
   for (let attempt = 1; ; attempt++) {
     const state = await session.waitFor('the current track to load on a deck', DECKS_LOADED, { timeoutMs });
-    if (state === 'ready') return attempt > 1;
+    if (state === 'ready') return;
     if (attempt === 3) throw new Error('a deck failed to load its file three times in a row');
-    console.error('[e2e] known fault: a deck failed to load its blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED); reloading the page');
-    await session.refresh();
-    await session.waitFor('the reloaded player application', APP_READY, { timeoutMs: 30_000 });
+    console.error('[e2e] known fault: a deck failed to load its blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED); loading it again');
+    await session.execute("for (const deck of document.querySelectorAll('audio[data-deck]')) if (deck.error) deck.load();");
   }
 }
 

@@ -55,17 +55,12 @@ function road(title, body) {
   });
 }
 
-/**
- * Starts `playlist` from its first track with the play button of its page. Returns whether the page had
- * to be reloaded after a failed load (see waitForLoadedTrack), in which case the player bar resumed it.
- */
+/** Starts `playlist` from its first track with the play button of its page, and waits until it sounds. */
 async function startPlaylist(host, playlist) {
   await openPlaylist(host.session, playlist);
   await clickButton(host.session, PLAY_IN_ORDER);
-  const reloaded = await waitForLoadedTrack(host.session);
-  if (reloaded) await clickButton(host.session, `Lire : ${playlist.tracks[0].title}`);
+  await waitForLoadedTrack(host.session);
   await waitForSound(host.session, `${playlist.name} to play`);
-  return { reloaded };
 }
 
 /** True when the position of the sounding deck moves on over `ms`. */
@@ -129,7 +124,7 @@ road("a track's road: the next file of a curated playlist crossfades in before t
   const host = await launch('track-road');
   const playlist = curatedPlaylist('morning-coffee');
   const [current, next] = playlist.tracks;
-  const { reloaded } = await startPlaylist(host, playlist);
+  await startPlaylist(host, playlist);
   const history = await storedHistory(host.session);
   assert.equal(history[0]?.trackId, current.id, `the history starts with ${current.title}`);
 
@@ -156,8 +151,7 @@ road("a track's road: the next file of a curated playlist crossfades in before t
   assert.ok(await keepsPlaying(host), 'the next track plays on');
 
   const played = record.usage.filter((event) => event.name === 'track_played').map((event) => event.properties.track_id);
-  // After a reload the first track was resumed from the player bar, not started: only the next one counts.
-  assert.deepEqual(played, reloaded ? [next.id] : [current.id, next.id], 'track_played for each started track');
+  assert.deepEqual(played, [current.id, next.id], 'track_played for each started track');
   assert.deepEqual(
     (await storedHistory(host.session)).map((entry) => entry.trackId),
     history.map((entry) => entry.trackId),

@@ -11,16 +11,24 @@ export class WebDriverError extends Error {
 }
 
 async function call(baseUrl, method, path, body) {
-  const response = await fetch(`${baseUrl}${path}`, {
-    method,
-    headers: body === undefined ? {} : { 'Content-Type': 'application/json; charset=utf-8' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-    // A command that never answers (a page that never finishes loading) fails the road instead of hanging it.
-    signal: AbortSignal.timeout(COMMAND_TIMEOUT_MS),
-  });
+  const response = await send(baseUrl, method, path, body);
   const payload = await response.json().catch(() => ({}));
   if (!response.ok) throw new WebDriverError(`${method} ${path}`, response.status, payload.value);
   return payload.value;
+}
+
+async function send(baseUrl, method, path, body) {
+  try {
+    return await fetch(`${baseUrl}${path}`, {
+      method,
+      headers: body === undefined ? {} : { 'Content-Type': 'application/json; charset=utf-8' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      // A command that never answers (a page that never finishes loading) fails the road instead of hanging it.
+      signal: AbortSignal.timeout(COMMAND_TIMEOUT_MS),
+    });
+  } catch (error) {
+    throw new Error(`${method} ${path}: no answer from WebKitWebDriver (${error.message})`);
+  }
 }
 
 /** True once the driver at `baseUrl` answers and is ready for a session. */
