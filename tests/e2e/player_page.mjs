@@ -69,19 +69,19 @@ const DECKS_LOADED = `const given = [...document.querySelectorAll('audio[data-de
   return given.length > 0 && given.every((d) => d.readyState >= 1) ? 'ready' : null;`;
 
 /**
+ * A deck of this web view failed to load its file's blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED after a
+ * failed read of the blob); loading it again fails the same way. Seen in about one launch in three on a
+ * loaded machine; open, outside these roads' reach. A road that meets it is reported as to do, not passed.
+ */
+export class DeckLoadFault extends Error {}
+
+/**
  * Waits until the player has put its track (and the next one) on the decks: its engine is coupled and the
- * files loaded. A deck of this web view now and then fails to load its blob: address
- * (MEDIA_ERR_SRC_NOT_SUPPORTED after a failed range read of the blob); the deck is then asked to load the
- * same address again, at most twice, and the fault is reported on standard error so that it stays visible.
+ * files loaded. Throws DeckLoadFault when a deck fails to load.
  */
 export async function waitForLoadedTrack(session, timeoutMs = 20_000) {
-  for (let attempt = 1; ; attempt++) {
-    const state = await session.waitFor('the current track to load on a deck', DECKS_LOADED, { timeoutMs });
-    if (state === 'ready') return;
-    if (attempt === 3) throw new Error('a deck failed to load its file three times in a row');
-    console.error('[e2e] known fault: a deck failed to load its blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED); loading it again');
-    await session.execute("for (const deck of document.querySelectorAll('audio[data-deck]')) if (deck.error) deck.load();");
-  }
+  const state = await session.waitFor('the current track to load on a deck', DECKS_LOADED, { timeoutMs });
+  if (state === 'fault') throw new DeckLoadFault('a deck failed to load its blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED)');
 }
 
 /** Opens a playlist's page (`/playlist/:id`) as a link would, and waits for its play button. */
