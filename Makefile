@@ -19,6 +19,8 @@ build: setup configure
 run: build
 	bash scripts/run.sh $(BUILD_DIR)/calmeria
 
+# The tests also build the WebDriver test program (build/calmeria_automation); build/calmeria never allows automation.
+test: CMAKE_FLAGS += -DCALMERIA_AUTOMATION=ON
 test: build
 	bash scripts/test.sh $(BUILD_DIR)
 

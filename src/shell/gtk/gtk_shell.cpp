@@ -514,7 +514,13 @@ int run(const ShellConfig& config, const SetupStep& setup) {
   g_set_application_name(build::kProductName);
   gtk::follow_system_theme();
 
+#if CALMERIA_TEST_HOOKS
+  ShellConfig tested = config;
+  gtk::add_test_page_script(tested.page_scripts);
+  GtkShell shell(tested);
+#else
   GtkShell shell(config);
+#endif
   shell.create_context();
   for (const WindowConfig& window : config.windows) shell.create_window(window);
 

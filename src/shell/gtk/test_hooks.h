@@ -1,21 +1,29 @@
 #pragma once
 
-// Test builds only (CALMERIA_TEST_HOOKS): a line-based control channel on standard input that
-// lets the integration tests drive the real executable without WebDriver. Each command is one
-// line; each answer one line on standard output, prefixed with the command's sequence number:
+// Test builds only (CALMERIA_TEST_HOOKS): a line-based control channel that lets the integration
+// tests drive the real executable. Each command is one line; each answer one line, prefixed with
+// the command's sequence number:
 //   <n> eval <script>   runs <script> as the body of an async function in the page
 //                       -> "<n> ok <json>" or "<n> error <message>"
 //   <n> tray <id>       the tray menu's handler for <id>          -> "<n> ok null"
 //   <n> click           the tray icon's primary-click handler      -> "<n> ok null"
 //   <n> close           a close request on the main window         -> "<n> ok null"
 //   <n> state           -> "<n> ok {"visible":…,"skipTaskbar":…,"skipPager":…,"width":…,"height":…}"
-// The page's load events are reported as "event load-finished <uri>".
+// The channel is standard input (answers on standard output, where the page's load events are
+// reported as "event load-finished <uri>"), and, when the environment names one in
+// CALMERIA_TEST_CONTROL_SOCKET, a Unix socket on which each connection is a channel of its own
+// (for a host started by WebKitWebDriver, whose standard input is not the test's).
+//
+// CALMERIA_TEST_PAGE_SCRIPT names a file whose script runs at document start in the application's
+// page, after the host's own scripts (a test's recorder of what the page did before it could look).
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/shell.h"
 
@@ -31,5 +39,8 @@ struct TestHookTarget {
 };
 
 void install_test_hooks(TestHookTarget target);
+
+// Appends the script named by CALMERIA_TEST_PAGE_SCRIPT, if any, to `page_scripts`.
+void add_test_page_script(std::vector<std::string>& page_scripts);
 
 }  // namespace calmeria::shell::gtk
