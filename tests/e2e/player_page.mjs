@@ -69,9 +69,10 @@ const DECKS_LOADED = `const given = [...document.querySelectorAll('audio[data-de
   return given.length > 0 && given.every((d) => d.readyState >= 1) ? 'ready' : null;`;
 
 /**
- * A deck of this web view failed to load its file's blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED after a
- * failed read of the blob); loading it again fails the same way. Seen in about one launch in three on a
- * loaded machine; open, outside these roads' reach. A road that meets it is reported as to do, not passed.
+ * A deck of this web view failed to load its file's blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED). The web
+ * view's media backend refuses about one blob: load in two at random; the player gives a refusing deck
+ * fresh addresses of the same bytes, so this remains only when every retry was refused. A road that
+ * meets it is reported as to do, with its artefacts, not passed.
  */
 export class DeckLoadFault extends Error {}
 

@@ -4,10 +4,19 @@
 // can fetch the same bytes and play them from a blob: address. The deck then plays the blob while
 // every comparison ("does this deck hold that file?") keeps using the logical /audio/ path. In a
 // browser the path is given to the deck as it is.
+//
+// WebKitGTK's media backend sometimes refuses a perfectly good blob: address (MEDIA_ERR_SRC_NOT_SUPPORTED,
+// about one load in two on some machines), while a fresh address for the same bytes then loads. A deck
+// that fails that way is therefore given a fresh address of its file, a few times, before the failure
+// is let through.
 
 import { isInsideDesktopHost } from './desktopHost';
 
-type BlobEntry = { url: string | null; promise: Promise<string> };
+type BlobEntry = { url: string | null; blob: Blob | null; promise: Promise<string> };
+
+/** Fresh addresses a deck gets for one file before its load failure is let through. */
+export const MAX_FRESH_ADDRESSES = 8;
+const MEDIA_ERR_SRC_NOT_SUPPORTED = 4;
 
 let needsBlobAddresses: () => boolean = isInsideDesktopHost;
 const logicalPaths = new WeakMap<HTMLMediaElement, string>();
@@ -18,6 +27,10 @@ const assignedBlobs = new Map<HTMLMediaElement, string>();
 const knownDecks = new Set<HTMLMediaElement>();
 /** Fetched files by logical path, shared between decks. */
 const blobCache = new Map<string, BlobEntry>();
+/** Addresses replaced by a fresh one while a deck may still hold them; released once none does. */
+const retiredAddresses = new Set<string>();
+/** Fresh addresses each deck has had for its current file. */
+const freshAddressCount = new WeakMap<HTMLMediaElement, number>();
 
 /** Lets tests and the bridge decide how media is addressed. */
 export function setBlobAddressPolicy(policy: () => boolean): void {
@@ -42,6 +55,7 @@ export function deckHoldsFile(el: HTMLMediaElement, file: string): boolean {
 export function setDeckSource(el: HTMLMediaElement, file: string): Promise<void> {
   logicalPaths.set(el, file);
   knownDecks.add(el);
+  freshAddressCount.delete(el);
   if (file === '') {
     el.removeAttribute('src');
     assignedBlobs.delete(el);
@@ -54,6 +68,7 @@ export function setDeckSource(el: HTMLMediaElement, file: string): Promise<void>
     pendingLoads.delete(el);
     return Promise.resolve();
   }
+  watchForRefusedAddresses(el);
   const load = fetchBlobAddress(file).then((url) => {
     // A later call gave this deck another file while this one was fetched.
     if (logicalPaths.get(el) !== file) return;
@@ -72,22 +87,84 @@ export function deckSourceReady(el: HTMLMediaElement): Promise<void> {
   return pendingLoads.get(el) ?? Promise.resolve();
 }
 
-/** Waits for the deck's source, then starts it. Rejections are the element's own (or the fetch's). */
+/**
+ * Waits for the deck's source, then starts it. Rejections are the element's own (or the fetch's); a load
+ * refused and being retried with a fresh address is waited for and played.
+ */
 export async function playDeck(el: HTMLMediaElement): Promise<void> {
   await deckSourceReady(el);
-  await el.play();
+  for (let attempt = 0; ; attempt++) {
+    try {
+      await el.play();
+      return;
+    } catch (error) {
+      const refused = (error as { name?: unknown } | null)?.name === 'NotSupportedError';
+      if (!refused || attempt >= MAX_FRESH_ADDRESSES || !(await loadsWithFreshAddress(el))) throw error;
+    }
+  }
+}
+
+const watchedDecks = new WeakSet<HTMLMediaElement>();
+
+function watchForRefusedAddresses(el: HTMLMediaElement): void {
+  if (watchedDecks.has(el)) return;
+  watchedDecks.add(el);
+  el.addEventListener('error', () => retryWithFreshAddress(el));
+  el.addEventListener('loadedmetadata', () => freshAddressCount.delete(el));
+}
+
+/** Gives a deck that refused its blob: address a fresh address of the same file, a few times. */
+function retryWithFreshAddress(el: HTMLMediaElement): void {
+  if (el.error?.code !== MEDIA_ERR_SRC_NOT_SUPPORTED) return;
+  const held = assignedBlobs.get(el);
+  const entry = blobCache.get(logicalPaths.get(el) ?? '');
+  const count = freshAddressCount.get(el) ?? 0;
+  if (!held || el.src !== held || !entry?.blob || count >= MAX_FRESH_ADDRESSES) return;
+  freshAddressCount.set(el, count + 1);
+  const fresh = URL.createObjectURL(entry.blob);
+  if (entry.url !== null && entry.url !== fresh) retiredAddresses.add(entry.url);
+  entry.url = fresh;
+  assignedBlobs.set(el, fresh);
+  el.src = fresh;
+  revokeUnheldAddresses();
+}
+
+/**
+ * After a failed play(): true once a deck being retried with a fresh address has loaded; false when no
+ * retry is under way or the retries ran out. (The failed load's error event, and so the retry, come
+ * before the rejection of play().)
+ */
+function loadsWithFreshAddress(el: HTMLMediaElement): Promise<boolean> {
+  const retrying = () => (freshAddressCount.get(el) ?? 0) > 0 && el.error === null;
+  if (el.error === null && el.readyState >= 1) return Promise.resolve(true);
+  if (!retrying()) return Promise.resolve(false);
+  return new Promise((resolve) => {
+    const done = (loaded: boolean) => {
+      el.removeEventListener('loadedmetadata', onLoaded);
+      el.removeEventListener('error', onError);
+      resolve(loaded);
+    };
+    const onLoaded = () => done(true);
+    // The retry listener was added first, so it has already set the next fresh address, if any.
+    const onError = () => {
+      if (!retrying()) done(false);
+    };
+    el.addEventListener('loadedmetadata', onLoaded);
+    el.addEventListener('error', onError);
+  });
 }
 
 function fetchBlobAddress(file: string): Promise<string> {
   const cached = blobCache.get(file);
   if (cached) return cached.promise;
-  const entry: BlobEntry = { url: null, promise: Promise.resolve('') };
+  const entry: BlobEntry = { url: null, blob: null, promise: Promise.resolve('') };
   entry.promise = fetch(file)
     .then((response) => {
       if (!response.ok) throw new Error(`${file}: HTTP ${response.status}`);
       return response.blob();
     })
     .then((blob) => {
+      entry.blob = blob;
       entry.url = URL.createObjectURL(blob);
       return entry.url;
     })
@@ -107,6 +184,11 @@ function revokeUnheldAddresses(): void {
     if (entry.url === null || heldAddresses.has(entry.url) || wantedFiles.has(file)) continue;
     URL.revokeObjectURL(entry.url);
     blobCache.delete(file);
+  }
+  for (const address of retiredAddresses) {
+    if (heldAddresses.has(address)) continue;
+    URL.revokeObjectURL(address);
+    retiredAddresses.delete(address);
   }
 }
 

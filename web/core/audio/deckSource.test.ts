@@ -1,0 +1,89 @@
+import { afterEach, beforeEach, expect, it, vi } from 'vitest';
+import { MAX_FRESH_ADDRESSES, playDeck, setBlobAddressPolicy, setDeckSource } from './deckSource';
+
+// A deck whose load outcome the test decides: `refuse()` fails the current address the way the web
+// view's media backend does, `load()` lets it through.
+function deck() {
+  const el = document.createElement('audio');
+  let error: { code: number } | null = null;
+  let readyState = 0;
+  Object.defineProperty(el, 'error', { get: () => error });
+  Object.defineProperty(el, 'readyState', { get: () => readyState });
+  const srcSetter = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, 'src')!;
+  Object.defineProperty(el, 'src', {
+    get: () => srcSetter.get!.call(el),
+    set: (value: string) => {
+      error = null;
+      readyState = 0;
+      srcSetter.set!.call(el, value);
+    },
+  });
+  return {
+    el,
+    refuse() {
+      error = { code: 4 };
+      el.dispatchEvent(new Event('error'));
+    },
+    load() {
+      readyState = 1;
+      el.dispatchEvent(new Event('loadedmetadata'));
+    },
+  };
+}
+
+let addresses = 0;
+const revoked: string[] = [];
+
+beforeEach(() => {
+  setBlobAddressPolicy(() => true);
+  addresses = 0;
+  revoked.length = 0;
+  vi.stubGlobal('fetch', vi.fn(async () => new Response(new Blob(['mp3 bytes'], { type: 'audio/mpeg' }))));
+  URL.createObjectURL = vi.fn(() => `blob:test/${++addresses}`);
+  URL.revokeObjectURL = vi.fn((address: string) => void revoked.push(address));
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  setBlobAddressPolicy(() => false);
+});
+
+it('gives a deck that refuses its blob: address a fresh one and releases the refused one', async () => {
+  const { el, refuse, load } = deck();
+  await setDeckSource(el, '/audio/refused-once.mp3');
+  expect(el.getAttribute('src')).toBe('blob:test/1');
+  refuse();
+  expect(el.getAttribute('src')).toBe('blob:test/2');
+  expect(revoked).toEqual(['blob:test/1']);
+  load();
+  expect(el.getAttribute('src')).toBe('blob:test/2');
+});
+
+it('lets the failure through after a few fresh addresses', async () => {
+  const { el, refuse } = deck();
+  await setDeckSource(el, '/audio/always-refused.mp3');
+  for (let i = 0; i < MAX_FRESH_ADDRESSES + 2; i++) refuse();
+  expect(el.getAttribute('src')).toBe(`blob:test/${MAX_FRESH_ADDRESSES + 1}`);
+});
+
+it('play waits for the fresh address to load and then plays; other refusals reach the caller', async () => {
+  const { el, refuse, load } = deck();
+  await setDeckSource(el, '/audio/played.mp3');
+  const play = vi
+    .spyOn(el, 'play')
+    .mockImplementationOnce(async () => {
+      refuse();
+      throw new DOMException('refused', 'NotSupportedError');
+    })
+    .mockImplementationOnce(async () => {});
+  const playing = playDeck(el);
+  await vi.waitFor(() => expect(el.getAttribute('src')).toBe('blob:test/2'));
+  load();
+  await expect(playing).resolves.toBeUndefined();
+  expect(play).toHaveBeenCalledTimes(2);
+
+  play.mockImplementationOnce(async () => {
+    throw new DOMException('no gesture yet', 'NotAllowedError');
+  });
+  await expect(playDeck(el)).rejects.toThrow('no gesture yet');
+});
