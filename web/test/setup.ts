@@ -1,20 +1,11 @@
 import '@testing-library/jest-dom/vitest';
 import { afterEach, vi } from 'vitest';
 import { cleanup } from '@testing-library/react';
+import { fixedMediaQueryList } from './mediaQueries';
 
 // jsdom has no media queries; components that ask get "no match" (a dark, wide, motion-tolerant screen).
 if (typeof window !== 'undefined' && typeof window.matchMedia !== 'function') {
-  window.matchMedia = (query: string): MediaQueryList =>
-    ({
-      matches: false,
-      media: query,
-      onchange: null,
-      addEventListener: () => {},
-      removeEventListener: () => {},
-      addListener: () => {},
-      removeListener: () => {},
-      dispatchEvent: () => false,
-    }) as MediaQueryList;
+  window.matchMedia = (query: string): MediaQueryList => fixedMediaQueryList(query, false);
 }
 
 // jsdom has no pointer capture or scrolling into view; the notice area and menu primitives call them.

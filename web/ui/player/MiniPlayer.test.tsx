@@ -5,6 +5,7 @@ import { reloadLikedTracks } from '../../core/player/likedTracks';
 import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
 import { TRACKS } from '../../core/tracks';
+import { usePhoneLayout } from '../../test/mediaQueries';
 import { renderApp } from '../shell/testing';
 
 vi.setConfig({ testTimeout: 20_000 });
@@ -14,19 +15,7 @@ let vibrations: (number | number[])[];
 
 beforeEach(() => {
   vi.spyOn(console, 'error').mockImplementation(() => {});
-  vi.spyOn(window, 'matchMedia').mockImplementation(
-    (query: string) =>
-      ({
-        matches: query.includes('max-width'),
-        media: query,
-        onchange: null,
-        addEventListener: () => {},
-        removeEventListener: () => {},
-        addListener: () => {},
-        removeListener: () => {},
-        dispatchEvent: () => false,
-      }) as MediaQueryList,
-  );
+  usePhoneLayout();
   vibrations = [];
   Object.defineProperty(navigator, 'vibrate', {
     configurable: true,

@@ -6,28 +6,13 @@ import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
 import { TRACKS, type Track } from '../../core/tracks';
 import { setUsageEventSink } from '../../core/usage/recorder';
+import { usePhoneLayout } from '../../test/mediaQueries';
 import { renderApp } from '../shell/testing';
 
 vi.setConfig({ testTimeout: 20_000 });
 
 const [first, second] = TRACKS;
 
-/** Makes the layout "mobile" (narrower than 768 px) for the media queries asked from now on. */
-function usePhoneLayout() {
-  vi.spyOn(window, 'matchMedia').mockImplementation(
-    (query: string) =>
-      ({
-        matches: query.includes('max-width'),
-        media: query,
-        onchange: null,
-        addEventListener: () => {},
-        removeEventListener: () => {},
-        addListener: () => {},
-        removeListener: () => {},
-        dispatchEvent: () => false,
-      }) as MediaQueryList,
-  );
-}
 
 function withCurrentTrack(track: Track = first, fields: { currentTime?: number; duration?: number } = {}) {
   usePlayerStore.setState({ currentTrack: track, playlist: [first, second], currentTrackIndex: 0, ...fields });
