@@ -29,13 +29,16 @@ class ServicesIntegration : public HostTest {
  protected:
   // Waits until the player application has mounted and its bridge subscriptions are in place.
   static void wait_for_mount(ProbeProcess& host) {
-    auto mounted = host.eval(poll_then("document.getElementById('root').childElementCount > 0 && "
-                                       "window.__CALMERIA_DESKTOP__",
-                                       "true"));
+    auto mounted =
+        host.eval(poll_then("document.getElementById('root').childElementCount > 0 && "
+                            "window.__CALMERIA_DESKTOP__",
+                            "true"));
     ASSERT_TRUE(mounted.ok) << mounted.value;
   }
 
-  fs::path window_state_file() const { return home_ / ".config" / "fr.calmeria.player" / ".window-state.json"; }
+  fs::path window_state_file() const {
+    return home_ / ".config" / "fr.calmeria.player" / ".window-state.json";
+  }
   fs::path boot_record() const { return home_ / ".local" / "share" / "calmeria" / ".boot_crashes.json"; }
 };
 
@@ -129,9 +132,11 @@ TEST_F(ServicesIntegration, ThePageBridgeInTheRealHost) {
   EXPECT_NE(desktop.value["osVer"], "unknown");
 
   // The tray's play/pause arrives as a window event, also while the window is hidden.
-  ASSERT_TRUE(host->eval("window.__toggles = 0;"
-                         "window.addEventListener('calmeria:tray-toggle-playback', () => window.__toggles++); return 1")
-                  .ok);
+  ASSERT_TRUE(
+      host->eval(
+              "window.__toggles = 0;"
+              "window.addEventListener('calmeria:tray-toggle-playback', () => window.__toggles++); return 1")
+          .ok);
   ASSERT_TRUE(host->command("close").ok);
   ASSERT_TRUE(host->command("tray", "play_pause").ok);
   ASSERT_TRUE(host->command("tray", "play_pause").ok);
@@ -213,21 +218,26 @@ TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
 
   auto host = launch();
   wait_for_mount(*host);
-  auto clicks = host->eval(
-      "const click = (href, target) => { const a = document.createElement('a'); a.href = href;"
-      "  if (target) a.target = target; document.body.appendChild(a); a.click(); a.remove(); };"
-      "click('https://www.calmeria.fr/tarifs', '_blank');"
-      "click('https://example.org/elsewhere', '_blank');"
-      "click('mailto:contact@calmeria.fr', '_blank');"
-      "await new Promise((r) => setTimeout(r, 1500));"
-      "return location.href");
-  ASSERT_TRUE(clicks.ok) << clicks.value;
-  EXPECT_EQ(clicks.value, kOrigin + "/") << "the page navigated away";
+  // One click per script run, as a person clicks: the web view lets a page open one new window per
+  // user action, and each run from the host counts as one.
+  const std::string click =
+      "const a = document.createElement('a'); a.href = HREF; a.target = '_blank';"
+      "document.body.appendChild(a); a.click(); a.remove();"
+      "await new Promise((r) => setTimeout(r, 300)); return location.href";
+  for (const std::string href :
+       {"https://www.calmeria.fr/tarifs", "https://example.org/elsewhere", "mailto:contact@calmeria.fr"}) {
+    std::string script = click;
+    script.replace(script.find("HREF"), 4, "'" + href + "'");
+    auto clicked = host->eval(script);
+    ASSERT_TRUE(clicked.ok) << clicked.value;
+    EXPECT_EQ(clicked.value, kOrigin + "/") << "the page navigated away on " << href;
+  }
 
   // Each address starts its own opener process, so they may land in either order.
   std::string text;
   const auto both_opened = [&text] {
-    return text.find("mailto:") != std::string::npos && text.find("https://www.calmeria.fr/tarifs") != std::string::npos;
+    return text.find("mailto:") != std::string::npos &&
+           text.find("https://www.calmeria.fr/tarifs") != std::string::npos;
   };
   for (int i = 0; i < 100 && !both_opened(); ++i) {
     std::this_thread::sleep_for(100ms);
