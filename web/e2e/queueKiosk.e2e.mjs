@@ -137,7 +137,8 @@ function flow({ width, height, wide }) {
     await kiosk.waitFor();
     await kiosk.getByRole('heading', { name: LIST[2].title }).waitFor();
     await kiosk.getByTestId('kiosk-bars').waitFor();
-    expect((await kiosk.getByText(`${LIST[2].bpm} BPM • ${LIST[2].genre}`).count()) === 1, 'no tempo and genre line');
+    // The genre shows by its name (bossa-nova → Bossa Nova).
+    expect((await kiosk.getByText(`${LIST[2].bpm} BPM • Bossa Nova`).count()) === 1, 'no tempo and genre line');
     expect(!(await page.getByTestId('player-host').isVisible()), 'the player bar shows on the kiosk');
     await shot(page, `kiosk-playing-${width}.png`);
     expect((await playingDecks(page)) >= 1, 'the music stopped on the kiosk');
