@@ -6,6 +6,7 @@ import { useAuth } from '../../account/auth/AuthProvider';
 import { AuthPage, ErrorLine, Spinner, SuccessPanel } from './AuthCard';
 import { ChallengeWidget, type ChallengeHandle } from './ChallengeWidget';
 import { normaliseEmail } from './email';
+import { EmailField } from './EmailField';
 
 /** Stands for the challenge token in bypass, where no challenge is shown. */
 const BYPASS_TOKEN = 'bypass';
@@ -54,20 +55,11 @@ export default function ForgotPasswordView() {
       <h1 className="login-title">Mot de passe oublié</h1>
       <p className="login-subtitle">Entrez votre email pour recevoir un lien de réinitialisation.</p>
       <form className="login-form" onSubmit={(event) => void submit(event)} noValidate>
-        <label className="login-label" htmlFor="forgot-email">
-          Email professionnel
-        </label>
-        <input
+        <EmailField
           id="forgot-email"
-          className="login-input"
-          type="email"
-          required
-          autoFocus
-          autoComplete="email"
-          placeholder="vous@votre-commerce.fr"
           value={email}
-          onChange={(event) => {
-            setEmail(event.target.value);
+          onChange={(next) => {
+            setEmail(next);
             setError(null);
           }}
         />

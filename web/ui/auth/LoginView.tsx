@@ -8,6 +8,7 @@ import { notify } from '../../core/notices/notices';
 import { AuthPage, AuthWordmark, ErrorLine, LoginFooter, Spinner } from './AuthCard';
 import { ChallengeWidget, type ChallengeHandle } from './ChallengeWidget';
 import { normaliseEmail } from './email';
+import { EmailField } from './EmailField';
 
 export default function LoginView() {
   const { bypassAuth } = useAuth();
@@ -118,20 +119,11 @@ function HostedLogin() {
                 <span>ou avec votre email</span>
               </div>
               <form className="login-form" onSubmit={(event) => void submit(event)} noValidate>
-                <label className="login-label" htmlFor="login-email">
-                  Email professionnel
-                </label>
-                <input
+                <EmailField
                   id="login-email"
-                  className="login-input"
-                  type="email"
-                  required
-                  autoFocus
-                  autoComplete="email"
-                  placeholder="vous@votre-commerce.fr"
                   value={email}
-                  onChange={(event) => {
-                    setEmail(event.target.value);
+                  onChange={(next) => {
+                    setEmail(next);
                     setError(null);
                   }}
                 />
