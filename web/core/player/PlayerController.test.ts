@@ -108,7 +108,7 @@ describe('choosing the next track', () => {
     expect(store().currentTrackIndex).toBe(2);
   });
 
-  it('smart mode appends a catalogue track outside the playlist and stops advancing when none is left', async () => {
+  it('smart mode appends a catalogue track outside the playlist and keeps choosing once every track is in it', async () => {
     const { controller, engine } = setup({ playlist: TRACKS.slice(0, 3), index: 2 });
     controller.cycleMode(); // shuffle
     controller.cycleMode(); // smart
@@ -120,14 +120,19 @@ describe('choosing the next track', () => {
     expect(store().playlist).toHaveLength(4);
     expect(store().currentTrackIndex).toBe(3);
 
-    // Every catalogue track in the playlist: nothing to add, the end changes nothing.
-    usePlayerStore.setState({ playlist: [...TRACKS], currentTrackIndex: TRACKS.length - 1, currentTrack: TRACKS.at(-1)! });
+    // Every catalogue track in the playlist: the pick comes from the whole catalogue but the current track,
+    // so unattended play goes on.
+    const last = TRACKS.at(-1)!;
+    usePlayerStore.setState({ playlist: [...TRACKS], currentTrackIndex: TRACKS.length - 1, currentTrack: last });
     await settle();
-    expect(controller.previewNext()).toBeNull();
+    const preview = controller.previewNext();
+    expect(preview).not.toBeNull();
+    expect(preview!.id).not.toBe(last.id);
     engine.activeDeck.end();
     expect(store().isPlaying).toBe(true);
-    expect(store().currentTrackIndex).toBe(TRACKS.length - 1);
-    expect(store().playlist).toHaveLength(TRACKS.length);
+    expect(store().playlist).toHaveLength(TRACKS.length + 1);
+    expect(store().currentTrackIndex).toBe(TRACKS.length);
+    expect(store().currentTrack!.id).not.toBe(last.id);
   });
 
   it('smart mode takes the service pick when it has one, and drops it once used', async () => {
