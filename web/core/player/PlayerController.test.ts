@@ -47,6 +47,8 @@ function setup({ playlist = [t1, t2, t3], index = 0, random = 0, deps = {} }: Se
     now: () => 1_700_000_000_000,
     random: () => random,
     sessionId: 'session-test',
+    // A stand-in deck is heard once it is started.
+    confirmStart: async (deck) => !deck.paused,
     ...deps,
   });
   live.push(controller);
@@ -319,20 +321,55 @@ describe('the start gate and the restored position', () => {
 });
 
 describe('around the decks', () => {
-  it('shows "Erreur audio" with the title when a start fails, and ignores an abort', async () => {
-    const { engine, errors, controller } = setup();
-    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+  it('a start refused once is loaded again and plays, without a notice; an abort is no failure', async () => {
+    const { engine, errors } = setup();
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
     engine.activeDeck.failNextPlay = Object.assign(new Error('stop'), { name: 'AbortError' });
     await startPlaying(engine);
     expect(errors).toEqual([]);
     store().setIsPlaying(false);
-    engine.activeDeck.failNextPlay = Object.assign(new Error('refusé'), { name: 'NotAllowedError' });
+    engine.activeDeck.failingPlays = 1;
     store().setIsPlaying(true);
     await settle();
-    expect(errors).toEqual([`Erreur audio: ${t1.title}`]);
+    await settle();
+    expect(engine.activeDeck.loadCalls).toBe(1);
+    expect(engine.activeDeck.paused).toBe(false);
+    expect(errors).toEqual([]);
+    expect(store()).toMatchObject({ isPlaying: true, currentTrackIndex: 0 });
+  });
+
+  it('a track that will not play is reported with "Erreur audio" and skipped; three in a row stop the player', async () => {
+    const { engine, errors } = setup({ playlist: [t1, t2, t3, t4] });
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    // Opening the gate and the metadata each start the deck once: three refusals outlast both starts.
+    engine.activeDeck.failingPlays = 3;
+    await startPlaying(engine);
+    await vi.waitFor(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
     expect(log).toHaveBeenCalledWith('[Player] audio error:', expect.any(Error));
-    expect(store().currentTrackIndex).toBe(0);
-    void controller;
+    expect(store()).toMatchObject({ isPlaying: true, currentTrackIndex: 1 });
+
+    // The next two tracks refuse too: the player stops rather than show playing over silence.
+    for (const track of [t2, t3]) {
+      engine.activeDeck.failingPlays = 2;
+      engine.activeDeck.loadMetadata(200);
+      await vi.waitFor(() => expect(errors.at(-1)).toBe(`Erreur audio: ${track.title}`));
+    }
+    expect(errors).toHaveLength(3);
+    expect(store().isPlaying).toBe(false);
+    expect(store().currentTrackIndex).toBe(2);
+  });
+
+  it('a deck that accepts play() but stays silent counts as a failure', async () => {
+    const silent = new Set<unknown>();
+    const { engine, errors } = setup({ deps: { confirmStart: async (deck) => !silent.has(deck) && !deck.paused } });
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    silent.add(engine.activeDeck);
+    await startPlaying(engine);
+    await vi.waitFor(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
+    expect(engine.activeDeck.loadCalls).toBe(1);
+    expect(store().currentTrackIndex).toBe(1);
   });
 
   it('flips the play state on the tray event and applies the volume to both decks', async () => {

@@ -6,7 +6,8 @@
  * `PlayerProvider` stays a thin React shell around it.
  */
 import { currentDaypart, type Daypart } from '../smartPlay';
-import { deckHoldsFile, deckLogicalSource, playDeck, setDeckSource } from '../audio/deckSource';
+import { deckHoldsFile, deckLogicalSource, playDeck, reloadDeckSource, setDeckSource } from '../audio/deckSource';
+import { confirmDeckSounds, describeDeck } from '../audio/deckStartCheck';
 import type { HistoryEntry } from '../storage/keys';
 import type { Track } from '../tracks';
 import { nextPlayMode, nextRepeatMode, type PlayMode, type RepeatMode } from './modes';
@@ -24,6 +25,10 @@ const SKIP_SHARE = 0.8;
 /** Previous rewinds instead of going back once the track is further in than this. */
 const REWIND_AFTER_S = 3;
 const SMART_HISTORY_SIZE = 20;
+/** A deck that stays silent is started this many times (the later ones from a fresh load) before its track is given up. */
+const START_TRIES = 2;
+/** After this many tracks in a row that would not play, the player stops instead of skipping on. */
+const MAX_FAILED_TRACKS_IN_A_ROW = 3;
 
 export type NextReason = 'manual' | 'end' | (string & {}) | { action?: string } | undefined;
 
@@ -103,6 +108,8 @@ export interface PlayerControllerDeps {
   now?: () => number;
   random?: () => number;
   sessionId?: string;
+  /** Resolves whether a started deck really plays (its position moves); defaults to watching the element. */
+  confirmStart?: (deck: HTMLMediaElement) => Promise<boolean>;
 }
 
 /** The controller's own state, shown by the views (queue drawer, mode and repeat buttons). */
@@ -147,6 +154,10 @@ export class PlayerController {
   private positionApplied = false;
   private tracksSeen = 0;
   private decksShown = false;
+  /** Counts deck starts; a start that finds the count moved on was overtaken and gives up. */
+  private startGeneration = 0;
+  /** Tracks in a row that would not play. */
+  private failedInARow = 0;
   /** Last position of the current track on the active deck, for the playback records. */
   private heard: { trackId: number; position: number; duration: number } | null = null;
   private readonly unsubscribeStore: () => void;
@@ -163,6 +174,7 @@ export class PlayerController {
       now: () => Date.now(),
       random: Math.random,
       sessionId: makeSessionId(deps.now?.() ?? Date.now()),
+      confirmStart: (deck) => confirmDeckSounds(deck),
       ...deps,
     };
     this.sessionId = this.deps.sessionId;
@@ -345,7 +357,7 @@ export class PlayerController {
     const deck = this.activeDeck;
     if (this.snapshot.repeat === 'one' && deck) {
       deck.currentTime = 0;
-      if (this.gateOpen) playDeck(deck).catch(() => {});
+      if (this.gateOpen) void this.startDeck(deck);
       return;
     }
     this.playNext('end');
@@ -553,10 +565,63 @@ export class PlayerController {
   /** Starts the deck when playing and the gate is open, else pauses it. */
   private startOrPause(deck: HTMLMediaElement): void {
     if (this.state.isPlaying && this.gateOpen) {
-      playDeck(deck).catch((error: unknown) => this.handleAudioError(error, deck));
+      void this.startDeck(deck);
     } else {
+      this.startGeneration++;
       deck.pause();
     }
+  }
+
+  /**
+   * Starts the deck and makes sure it is heard: a deck whose position does not move on is loaded afresh
+   * and started again; a track that still will not play is reported and skipped, so that the player never
+   * shows "playing" over silence.
+   */
+  private async startDeck(deck: HTMLMediaElement): Promise<void> {
+    const generation = ++this.startGeneration;
+    const trackId = this.state.currentTrack?.id ?? null;
+    const stillWanted = () =>
+      generation === this.startGeneration &&
+      deck === this.activeDeck &&
+      this.state.isPlaying &&
+      (this.state.currentTrack?.id ?? null) === trackId;
+    let failure: unknown = null;
+    for (let attempt = 0; attempt < START_TRIES; attempt++) {
+      if (attempt > 0) {
+        const position = finite(deck.currentTime);
+        console.warn(LOG, 'the deck did not start, loading it again:', failure);
+        await reloadDeckSource(deck);
+        if (!stillWanted()) return;
+        if (position > 0) deck.currentTime = position;
+      }
+      try {
+        await playDeck(deck);
+        if (await this.deps.confirmStart(deck)) {
+          this.failedInARow = 0;
+          return;
+        }
+        failure = new Error(`the deck stayed silent (${describeDeck(deck)})`);
+      } catch (error) {
+        // A newer load or pause replaced this start: nothing failed.
+        if (isAbort(error)) return;
+        failure = error;
+      }
+      if (!stillWanted()) return;
+    }
+    this.trackWouldNotPlay(failure, deck);
+  }
+
+  /** Reports a track that would not play and moves on, or stops after several in a row. */
+  private trackWouldNotPlay(error: unknown, deck: HTMLMediaElement): void {
+    this.handleAudioError(error, deck);
+    this.failedInARow++;
+    if (this.failedInARow >= MAX_FAILED_TRACKS_IN_A_ROW || this.state.playlist.length < 2) {
+      this.failedInARow = 0;
+      deck.pause();
+      this.state.setIsPlaying(false);
+      return;
+    }
+    this.playNext('error');
   }
 
   /** Makes the active deck follow the current track and the play state. */
