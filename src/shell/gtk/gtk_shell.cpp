@@ -229,6 +229,9 @@ class GtkShell final : public Shell {
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_enable_developer_extras(settings, build::kUseDevServer);
     webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+    if (!config_.accelerated_compositing) {
+      webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), window_config.title.c_str());

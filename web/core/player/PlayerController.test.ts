@@ -5,6 +5,7 @@ import { withPlayed } from './history';
 import { PlayerController, type MediaControls, type PlayerControllerDeps, type PlayerService } from './PlayerController';
 import { PLAYER_DEFAULTS, usePlayerStore } from '../stores/playerStore';
 import { FakeEngine, settle } from './testing/fakes';
+import { PLAYING_SESSION_KEY, playingSession } from './playingSession';
 
 const [t1, t2, t3, t4] = TRACKS;
 const store = () => usePlayerStore.getState();
@@ -13,15 +14,27 @@ interface Setup {
   playlist?: Track[];
   index?: number;
   random?: number;
+  /** The stored position, as restored before the decks show. */
+  currentTime?: number;
   deps?: Partial<PlayerControllerDeps>;
 }
 
 let live: PlayerController[] = [];
 
-function setup({ playlist = [t1, t2, t3], index = 0, random = 0, deps = {} }: Setup = {}) {
+/** The page's session storage, one per test. */
+function memorySession(entries: Record<string, string> = {}) {
+  const map = new Map(Object.entries(entries));
+  return {
+    map,
+    storage: { getItem: (k: string) => map.get(k) ?? null, setItem: (k: string, v: string) => void map.set(k, v), removeItem: (k: string) => void map.delete(k) },
+  };
+}
+
+function setup({ playlist = [t1, t2, t3], index = 0, random = 0, currentTime = 0, deps = {} }: Setup = {}) {
   setBlobAddressPolicy(() => false);
   usePlayerStore.setState({
     ...PLAYER_DEFAULTS,
+    currentTime,
     playlist,
     currentTrackIndex: index,
     currentTrack: playlist[index] ?? null,
@@ -49,6 +62,7 @@ function setup({ playlist = [t1, t2, t3], index = 0, random = 0, deps = {} }: Se
     sessionId: 'session-test',
     // A stand-in deck is heard once it is started.
     confirmStart: async (deck) => !deck.paused,
+    session: playingSession(memorySession().storage),
     ...deps,
   });
   live.push(controller);
@@ -358,6 +372,25 @@ describe('around the decks', () => {
     expect(errors).toHaveLength(3);
     expect(store().isPlaying).toBe(false);
     expect(store().currentTrackIndex).toBe(2);
+  });
+
+  it('after the page was lost while playing, the same track resumes at its position; after a pause it stays paused', async () => {
+    for (const [before, resumes] of [[{ [PLAYING_SESSION_KEY]: '1' }, true], [{}, false]] as const) {
+      const session = memorySession(before);
+      const { engine, controller } = setup({ index: 1, currentTime: 42, deps: { session: playingSession(session.storage) } });
+      engine.activeDeck.loadMetadata(200);
+      await settle();
+      expect(store().isPlaying).toBe(resumes);
+      expect(controller.isGateOpen).toBe(resumes);
+      expect(engine.activeDeck.paused).toBe(!resumes);
+      expect(store().currentTrack?.id).toBe(t2.id);
+      if (resumes) {
+        expect(engine.activeDeck.currentTime).toBe(42);
+        store().setIsPlaying(false);
+        expect(session.map.has(PLAYING_SESSION_KEY)).toBe(false);
+      }
+      controller.destroy();
+    }
   });
 
   it('a deck that accepts play() but stays silent counts as a failure', async () => {

@@ -15,6 +15,7 @@ import { chooseNext, previewNext, type NextChoice, type NextTrackContext } from 
 import type { StoreApi } from 'zustand/vanilla';
 import type { PlayerState as PlayerStoreState } from '../stores/playerStore';
 import { localSmartPick } from './smartPick';
+import { playingSession, type PlayingSession } from './playingSession';
 
 export const TRAY_TOGGLE_EVENT = 'calmeria:tray-toggle-playback';
 export const AUDIO_ERROR_NOTICE = 'Erreur audio';
@@ -110,6 +111,8 @@ export interface PlayerControllerDeps {
   sessionId?: string;
   /** Resolves whether a started deck really plays (its position moves); defaults to watching the element. */
   confirmStart?: (deck: HTMLMediaElement) => Promise<boolean>;
+  /** Whether the page was playing before it was reloaded; defaults to the page's session storage. */
+  session?: PlayingSession;
 }
 
 /** The controller's own state, shown by the views (queue drawer, mode and repeat buttons). */
@@ -175,6 +178,7 @@ export class PlayerController {
       random: Math.random,
       sessionId: makeSessionId(deps.now?.() ?? Date.now()),
       confirmStart: (deck) => confirmDeckSounds(deck),
+      session: playingSession(),
       ...deps,
     };
     this.sessionId = this.deps.sessionId;
@@ -460,6 +464,7 @@ export class PlayerController {
    */
   attachEngine(engine: PlayerEngine | null, crossfadeDuration?: number): void {
     if (engine === this.engine) return;
+    let resumeAfterReload = false;
     this.engineCleanup?.();
     this.engineCleanup = null;
     this.engine = engine;
@@ -479,6 +484,9 @@ export class PlayerController {
           // a deck without media cannot be rewound: nothing to do
         }
       }
+      // The page was lost while playing (its web process died and the host reloaded it): the music
+      // that was playing resumes where it was, as if the listener pressed play again.
+      resumeAfterReload = this.deps.session.wasPlaying() && this.state.currentTrack !== null;
       if (this.state.isPlaying) this.state.setIsPlaying(false);
     }
     engine.scheduleCrossfadeToCb(() => this.previewNext()?.file ?? null);
@@ -501,6 +509,7 @@ export class PlayerController {
     this.applyVolume();
     this.syncActiveDeck();
     this.refreshMediaControls();
+    if (resumeAfterReload) this.state.setIsPlaying(true);
   }
 
   setCrossfadeDuration(seconds: number): void {
@@ -546,6 +555,7 @@ export class PlayerController {
 
   private onStoreChange(state: PlayerStoreState, previous: PlayerStoreState): void {
     if (state.isPlaying && !previous.isPlaying) this.gateOpen = true;
+    if (state.isPlaying !== previous.isPlaying) this.deps.session.setPlaying(state.isPlaying);
     const trackChanged = state.currentTrack?.id !== previous.currentTrack?.id;
     if (trackChanged && this.snapshot.mode === 'smart') this.refreshServerPick();
     if (state.volume !== previous.volume) this.applyVolume();
