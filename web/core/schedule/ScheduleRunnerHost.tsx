@@ -17,7 +17,6 @@ import { getSchedule, scheduleActions, subscribeSchedule } from './useSchedule';
 
 const sources: ScheduleSources = {
   getSetForDay: scheduleActions.getSetForDay,
-  setEngineState: scheduleActions.setEngineState,
   catalogue: TRACKS,
   curated: CURATED_PLAYLISTS,
   userPlaylists: getUserPlaylists,

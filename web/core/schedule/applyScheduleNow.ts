@@ -1,7 +1,10 @@
 /**
  * What the schedule plays now: from the record, the local time and the playlist the runner last started,
- * decide whether to disarm (the hour after midnight), leave the music as it is, or start the current
- * slot's playlist from its first track, its tracks in catalogue order.
+ * decide whether the day's programme is over (the hour after midnight), leave the music as it is, or
+ * start the current slot's playlist from its first track, its tracks in catalogue order.
+ *
+ * The hour after midnight ends the day's programme but leaves the schedule armed: a shop's computer
+ * often runs all night with the player in the tray, and the next day's grid must start by itself.
  */
 import type { UserPlaylist } from '../playlists/userPlaylists';
 import type { CuratedPlaylist, Track } from '../tracks';
@@ -9,7 +12,6 @@ import {
   SCHEDULE_SLOTS,
   dayIndexOf,
   hourKeyOf,
-  type EngineState,
   type ScheduleSet,
 } from './scheduleRecord';
 
@@ -23,15 +25,14 @@ export interface SchedulePlayerPort {
 
 export interface ScheduleSources {
   getSetForDay(day: number): ScheduleSet | null;
-  setEngineState(state: EngineState): void;
   catalogue: readonly Track[];
   curated: readonly CuratedPlaylist[];
   userPlaylists: () => readonly UserPlaylist[];
 }
 
 export type ScheduleOutcome =
-  /** The hour after midnight: the schedule was disarmed. */
-  | { kind: 'disarmed' }
+  /** The hour after midnight: the day's programme is over; the last started playlist is forgotten. */
+  | { kind: 'day-ended' }
   /** No set holds today. */
   | { kind: 'no-set'; notice: string }
   /** An empty slot, the playlist already started, or one that cannot be played: nothing changed. */
@@ -60,10 +61,7 @@ export function applyScheduleNow(
   sources: ScheduleSources,
   player: SchedulePlayerPort,
 ): ScheduleApplication {
-  if (now.getHours() === 0) {
-    sources.setEngineState('idle');
-    return { outcome: { kind: 'disarmed' }, lastStartedId: null };
-  }
+  if (now.getHours() === 0) return { outcome: { kind: 'day-ended' }, lastStartedId: null };
   const set = sources.getSetForDay(dayIndexOf(now));
   if (!set) return { outcome: { kind: 'no-set', notice: NO_SCHEDULE_TODAY }, lastStartedId };
 

@@ -117,8 +117,9 @@ export class ScheduleRunner {
     }
     this.lastStartedId = result.lastStartedId;
     const { outcome } = result;
-    if (outcome.kind === 'disarmed') {
-      this.stop();
+    if (outcome.kind === 'day-ended') {
+      // The last slot's playlist plays out instead of starting over all night.
+      this.deps.loop.setUnattendedLoopEnd(null);
     } else if (outcome.kind === 'started') {
       const end = endOfPlaylistRun(this.deps.getSetForDay(dayIndexOf(now)), now, outcome.playlistId);
       if (end) this.deps.loop.startUnattendedLoop(end.getTime());
