@@ -1,4 +1,5 @@
 // What the schedule plays, hour by hour, on an injected clock (fake timers and system time).
+import type { Mock } from 'vitest';
 import { reloadUserPlaylists, userPlaylistActions, getUserPlaylists } from '../playlists/userPlaylists';
 import { CURATED_PLAYLISTS, TRACKS, type Track } from '../tracks';
 import { applyScheduleNow, endOfPlaylistRun, NO_SCHEDULE_TODAY, type ScheduleSources } from './applyScheduleNow';
@@ -108,7 +109,7 @@ describe('applyScheduleNow', () => {
 
 describe('the runner', () => {
   let player: ReturnType<typeof fakePlayer>;
-  let loop: { startUnattendedLoop: ReturnType<typeof vi.fn>; setUnattendedLoopEnd: ReturnType<typeof vi.fn> };
+  let loop: { startUnattendedLoop: Mock<(until: number) => void>; setUnattendedLoopEnd: Mock<(until: number | null) => void> };
   let applied: Date[];
   let page: EventTarget & { visibilityState: DocumentVisibilityState };
 
@@ -127,7 +128,7 @@ describe('the runner', () => {
   beforeEach(() => {
     vi.useFakeTimers();
     player = fakePlayer();
-    loop = { startUnattendedLoop: vi.fn(), setUnattendedLoopEnd: vi.fn() };
+    loop = { startUnattendedLoop: vi.fn<(until: number) => void>(), setUnattendedLoopEnd: vi.fn<(until: number | null) => void>() };
     applied = [];
     page = Object.assign(new EventTarget(), { visibilityState: 'visible' as DocumentVisibilityState });
     const weekdays = ops.addSet([0, 1, 2, 3, 4]);

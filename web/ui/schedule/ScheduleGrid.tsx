@@ -1,10 +1,11 @@
 /**
  * One set's hour grid: a header row of hours, then one row per day of the set, each cell a button showing
  * the playlist placed there. Pressing the mouse on a cell starts painting (or clearing, when the cell
- * already holds the selected playlist) and every cell the pointer then enters takes the same change;
- * a tap or Enter/Space changes one cell. The arrow keys move between cells.
+ * already holds the selected playlist) and every cell the pointer then enters takes the same change; a
+ * tap (which a touch screen turns into a press) or Enter/Space changes one cell, so that scrolling the
+ * grid with a finger paints nothing. The arrow keys move between cells.
  */
-import { useRef, type KeyboardEvent, type PointerEvent } from 'react';
+import { useRef, type KeyboardEvent, type MouseEvent } from 'react';
 import type { PlaylistListing } from '../../core/playlists/allPlaylists';
 import { DAY_LABELS, SCHEDULE_SLOTS, type ScheduleSet } from '../../core/schedule/scheduleRecord';
 
@@ -26,7 +27,7 @@ export interface ScheduleGridProps {
   focusCell: { day: number; slot: string };
   onFocusCell: (day: number, slot: string) => void;
   /** A mouse press on a cell: starts painting. */
-  onPressCell: (cell: CellAddress, event: PointerEvent<HTMLButtonElement>) => void;
+  onPressCell: (cell: CellAddress, event: MouseEvent<HTMLButtonElement>) => void;
   /** The pointer enters a cell (painting continues when the flag is set). */
   onEnterCell: (cell: CellAddress) => void;
   /** A tap or a key press on a cell: changes that cell alone. */
@@ -134,13 +135,11 @@ export function ScheduleGrid({
                       data-slot={slot}
                       tabIndex={day === focusDay && slot === focusSlot ? 0 : -1}
                       aria-current={isNow ? 'time' : undefined}
-                      onPointerDown={(event) => {
-                        pressedByMouse.current = event.pointerType === 'mouse' && event.button === 0;
+                      onMouseDown={(event) => {
+                        pressedByMouse.current = event.button === 0;
                         if (pressedByMouse.current) onPressCell(cell, event);
                       }}
-                      onPointerEnter={(event) => {
-                        if (event.pointerType === 'mouse') onEnterCell(cell);
-                      }}
+                      onMouseEnter={() => onEnterCell(cell)}
                       onClick={(event) => {
                         // Taps and keys change the cell here; a mouse press already did.
                         const byMouse = pressedByMouse.current && event.detail > 0;
