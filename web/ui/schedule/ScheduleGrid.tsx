@@ -44,8 +44,6 @@ export function cellTitle(day: number, slot: string, placed: string | undefined,
   return `${DAY_LABELS[day]} ${slot} — ${what}`;
 }
 
-const EMPTY_CELL = '#1e1e2e';
-
 export function ScheduleGrid({
   set,
   playlistsById,
@@ -122,13 +120,14 @@ export function ScheduleGrid({
                 const title = cellTitle(day, slot, placed, listing);
                 const isNow = day === today && slot === currentSlot;
                 const cell = { setId: set.id, day, slot };
-                const background = placed ? (listing?.color ?? 'transparent') : EMPTY_CELL;
+                // An empty cell takes its colour from the theme (schedule.css).
+                const style = placed ? { background: listing?.color ?? 'transparent' } : undefined;
                 return (
                   <td key={slot} className="schedule-grid__slot">
                     <button
                       type="button"
-                      className={isNow ? 'schedule-cell now' : 'schedule-cell'}
-                      style={{ background }}
+                      className={['schedule-cell', placed ? null : 'schedule-cell--empty', isNow ? 'now' : null].filter(Boolean).join(' ')}
+                      style={style}
                       title={title}
                       aria-label={title}
                       data-day={day}
