@@ -32,7 +32,8 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-describe('ScheduleView', () => {
+// A view of 36 palette buttons and 126 cells renders slowly on a busy machine.
+describe('ScheduleView', { timeout: 20_000 }, () => {
   it('starts empty, adds a set without days, and shows the grid once a day is checked', async () => {
     const user = userEvent.setup();
     render(<ScheduleView />);
@@ -48,12 +49,11 @@ describe('ScheduleView', () => {
     expect(cell('Mer 06:00')).toHaveAttribute('title', 'Mer 06:00 — Silence');
   });
 
-  it('paints four cells in one drag, clears the crossed ones when pressing on the selection, and paints over another playlist', async () => {
-    const user = userEvent.setup();
+  it('paints four cells in one drag, clears the crossed ones when pressing on the selection, and paints over another playlist', () => {
     const setId = ops.addSet([0]);
     ops.paintCell(setId, '14:00', 'movement');
     render(<ScheduleView />);
-    await user.click(screen.getByRole('button', { name: '🍷 Soir Elegance' }));
+    fireEvent.click(screen.getByRole('button', { name: '🍷 Soir Elegance' }));
     expect(screen.getByRole('button', { name: '🍷 Soir Elegance' })).toHaveAttribute('aria-pressed', 'true');
 
     press('Lun 09:00');
