@@ -4,8 +4,9 @@
 
 const OFFLINE_COVERS = /Failed to load resource/;
 
-// Monday 14 December 2026, local time of the browser (same zone as this process).
-const MONDAY_10_59 = new Date(2026, 11, 14, 10, 59, 0);
+// Monday 14 December 2026, local time of the browser (same zone as this process). The installed clock
+// then runs at real speed; the tests jump it to the hour themselves.
+const MONDAY_10_57 = new Date(2026, 11, 14, 10, 57, 0);
 
 async function acknowledgeDisclosure(context) {
   await context.addInitScript(() => {
@@ -39,7 +40,7 @@ export const tests = [
     async run({ newPage, context, expect, allowConsoleError }) {
       allowConsoleError(OFFLINE_COVERS);
       await acknowledgeDisclosure(context);
-      await context.clock.install({ time: MONDAY_10_59 });
+      await context.clock.install({ time: MONDAY_10_57 });
       const page = await newPage('/schedule');
       await page.getByRole('heading', { level: 1, name: 'Programmation horaire' }).waitFor();
       await page.getByRole('button', { name: '+ Ajouter une programmation' }).click();
@@ -61,14 +62,16 @@ export const tests = [
       expect(await cell('10:00').evaluate((el) => el.classList.contains('now')), 'the current hour is not marked');
 
       await page.getByRole('button', { name: 'Lancer la programmation' }).click();
-      await page.getByRole('button', { name: 'Lancée à 10:59' }).waitFor();
+      await page.getByRole('button', { name: /^Lancée à 10:5[789]$/ }).waitFor();
       expect((await page.locator('.schedule-notice').count()) === 0, 'a notice was shown for a painted slot');
       // "Café du Matin" in catalogue order starts with track 1.
       await waitForDeckPlaying(page, '/audio/jazz_cafe.mp3');
       await bar(page).getByRole('button', { name: 'Mettre en pause : Café du Matin' }).waitFor();
 
       // The clock reaches 11:00: "Soir Elegance" (tracks 2, 5, 7) starts from track 2, without a click.
-      await page.clock.fastForward(61_000);
+      const untilEleven = await page.evaluate(() => new Date(2026, 11, 14, 11, 0, 0).getTime() - Date.now());
+      expect(untilEleven > 0, 'the clock passed 11:00 before the jump');
+      await page.clock.fastForward(untilEleven + 1000);
       await waitForDeckPlaying(page, '/audio/lounge_dinner.mp3');
       await bar(page).getByRole('button', { name: 'Mettre en pause : Dîner aux Chandelles' }).waitFor();
 
@@ -84,7 +87,7 @@ export const tests = [
     async run({ newPage, context, expect, allowConsoleError }) {
       allowConsoleError(OFFLINE_COVERS);
       await acknowledgeDisclosure(context);
-      await context.clock.install({ time: MONDAY_10_59 });
+      await context.clock.install({ time: MONDAY_10_57 });
       await context.addInitScript(() => {
         if (localStorage.getItem('calmeria:schedule-v1')) return;
         const record = {
