@@ -142,8 +142,24 @@ export function makeSessionId(now: number = Date.now()): string {
   return `session-${now}`;
 }
 
+/** A playlist started for unattended play, which starts over instead of ending until `until` (ms). */
+interface UnattendedLoop {
+  playlist: readonly Track[];
+  until: number;
+}
+
+/** True when `inner` appears in `outer` in the same order (entries added by the queue keep a loop). */
+function isSubsequence(inner: readonly Track[], outer: readonly Track[]): boolean {
+  let i = 0;
+  for (const track of outer) if (i < inner.length && inner[i].id === track.id) i++;
+  return i === inner.length;
+}
+
 export class PlayerController {
   readonly sessionId: string;
+  private unattendedLoop: UnattendedLoop | null = null;
+  /** Decided when a track becomes current: whether its end leads back to the first entry. */
+  private loopsAtEnd = false;
   private snapshot: ControllerSnapshot = { queue: [], mode: 'sequential', repeat: 'off' };
   private readonly listeners = new Set<() => void>();
   private engine: PlayerEngine | null = null;
@@ -240,6 +256,38 @@ export class PlayerController {
     this.usage('player_repeat_changed', { mode: repeat });
   };
 
+  // ---- unattended play ---------------------------------------------------------------------------
+
+  /**
+   * Unattended play (the schedule): from now until `until`, the current playlist, when repeat is off,
+   * starts over from its first entry instead of stopping after its last one. A track that becomes current
+   * before `until` keeps that promise to its end. Making another playlist current ends it.
+   */
+  startUnattendedLoop = (until: number): void => {
+    this.unattendedLoop = { playlist: this.state.playlist, until };
+    this.loopsAtEnd = this.unattendedLoopRuns();
+  };
+
+  /** Moves the end of a running unattended loop; `null` ends it now. Without one, nothing happens. */
+  setUnattendedLoopEnd = (until: number | null): void => {
+    if (!this.unattendedLoop) return;
+    if (until === null) this.unattendedLoop = null;
+    else this.unattendedLoop = { ...this.unattendedLoop, until };
+    this.loopsAtEnd = this.unattendedLoopRuns();
+  };
+
+  private unattendedLoopRuns(): boolean {
+    const loop = this.unattendedLoop;
+    return loop !== null && loop.playlist === this.state.playlist && this.deps.now() < loop.until;
+  }
+
+  /** A new playlist ends the loop, unless it is the looping one with entries the queue added. */
+  private followUnattendedLoop(state: PlayerStoreState, previous: PlayerStoreState): void {
+    const loop = this.unattendedLoop;
+    if (!loop || state.playlist === previous.playlist || loop.playlist !== previous.playlist) return;
+    this.unattendedLoop = isSubsequence(previous.playlist, state.playlist) ? { ...loop, playlist: state.playlist } : null;
+  }
+
   // ---- choosing --------------------------------------------------------------------------------
 
   private choiceContext(): NextTrackContext {
@@ -249,7 +297,7 @@ export class PlayerController {
       index: currentTrackIndex,
       queue: this.snapshot.queue,
       mode: this.snapshot.mode,
-      repeat: this.snapshot.repeat,
+      repeat: this.snapshot.repeat === 'off' && this.loopsAtEnd && this.unattendedLoop ? 'all' : this.snapshot.repeat,
       serverPick: this.serverPick,
       localPick: (exploration) =>
         localSmartPick({
@@ -557,6 +605,8 @@ export class PlayerController {
     if (state.isPlaying && !previous.isPlaying) this.gateOpen = true;
     if (state.isPlaying !== previous.isPlaying) this.deps.session.setPlaying(state.isPlaying);
     const trackChanged = state.currentTrack?.id !== previous.currentTrack?.id;
+    this.followUnattendedLoop(state, previous);
+    if (trackChanged || state.playlist !== previous.playlist) this.loopsAtEnd = this.unattendedLoopRuns();
     if (trackChanged && this.snapshot.mode === 'smart') this.refreshServerPick();
     if (state.volume !== previous.volume) this.applyVolume();
     if (trackChanged || state.currentTrack?.file !== previous.currentTrack?.file || state.isPlaying !== previous.isPlaying) {
