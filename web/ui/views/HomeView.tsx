@@ -8,7 +8,9 @@ import { useNavigate } from 'react-router';
 import { useHostedServiceReady } from '../../account/hostedService';
 import { getHistory, subscribeHistory } from '../../core/player/history';
 import { usePlayerActions } from '../../core/player/PlayerProvider';
+import type { UserPlaylist } from '../../core/playlists/userPlaylists';
 import { currentDaypart } from '../../core/smartPlay';
+import type { OpenedPlaylist } from '../../core/stores/uiStore';
 import { TRACKS, type CuratedPlaylist, type Track } from '../../core/tracks';
 import { BusinessCards } from '../home/BusinessCards';
 import { playlistsHeading, type BusinessCardKey } from '../home/businessCards';
@@ -51,7 +53,7 @@ export default function HomeView() {
       <div className="home-view__search">
         <InlineSearchSlot
           onChooseTrack={(track: Track) => playTrack(track)}
-          onChoosePlaylist={(playlist: CuratedPlaylist) => openPlaylist(playlist)}
+          onChoosePlaylist={(playlist: CuratedPlaylist | UserPlaylist) => openPlaylist(playlist as OpenedPlaylist)}
           onChooseGenre={(genre: string) => navigate(`/explorer?genre=${encodeURIComponent(genre)}`)}
         />
       </div>
