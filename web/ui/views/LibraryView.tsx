@@ -5,7 +5,7 @@
  * display, the follow dialog's last choice, the favourites' order, the new playlist's name) lasts while
  * the page stays open, across tab changes.
  */
-import { useCallback, useState, type KeyboardEvent } from 'react';
+import { useCallback, useEffect, useState, type KeyboardEvent } from 'react';
 import { useLocation, useParams, useSearchParams } from 'react-router';
 import { Ban, Clock, Heart, ListMusic, Sparkles, type LucideIcon } from 'lucide-react';
 import type { DefaultPlaylist } from '../../account/rpcContract';
@@ -60,6 +60,11 @@ export default function LibraryView() {
 
   const playAlone = useCallback((track: Track) => playTrack(track, [track], 0), [playTrack]);
   const trackProps = { currentTrackId, isPlaying, onPlay: playAlone };
+
+  // On a phone the tab bar scrolls sideways: keep the selected tab in sight.
+  useEffect(() => {
+    if (isMobile && selected) document.getElementById(`library-tab-${selected}`)?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  }, [isMobile, selected]);
 
   // Left and right arrows (Home, End) move along the tabs and select the one reached.
   const moveBetweenTabs = (event: KeyboardEvent<HTMLDivElement>) => {
