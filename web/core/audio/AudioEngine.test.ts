@@ -3,7 +3,7 @@
 import { AudioEngine } from './AudioEngine';
 
 class StandInDeck {
-  src = '';
+  private source = '';
   paused = true;
   currentTime = 0;
   duration = Number.NaN;
@@ -12,6 +12,18 @@ class StandInDeck {
   });
   pause = vi.fn(() => {
     this.paused = true;
+  });
+  /** A new source starts over, with its length unknown until its metadata, as an element does. */
+  get src() {
+    return this.source;
+  }
+  set src(value: string) {
+    this.source = value;
+    this.currentTime = 0;
+    this.duration = Number.NaN;
+  }
+  load = vi.fn(() => {
+    this.currentTime = 0;
   });
   getAttribute(name: string) {
     return name === 'src' && this.src ? this.src : null;

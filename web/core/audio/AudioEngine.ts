@@ -12,7 +12,7 @@ import {
   equalPowerCurves,
   isWithinCrossfadeWindow,
 } from './crossfadeTiming';
-import { deckHoldsFile, deckLogicalSource, playDeck, setDeckSource } from './deckSource';
+import { deckHoldsFile, deckLogicalSource, playDeck, reloadDeckSource, setDeckSource } from './deckSource';
 import { confirmDeckSounds, describeDeck } from './deckStartCheck';
 
 export type DeckId = 'a' | 'b';
@@ -86,6 +86,17 @@ function holdGain(param: AudioParam, time: number): void {
   const value = param.value;
   param.cancelScheduledValues(time);
   param.setValueAtTime(value, time);
+}
+
+/**
+ * Puts `file` on a deck, ready to start from its beginning. A deck that holds the file but has played
+ * some of it is loaded afresh rather than rewound: WebKitGTK's media backend may leave a rewound element
+ * reporting "playing" while its position never moves.
+ */
+function loadFromStart(el: HTMLMediaElement, file: string): Promise<void> {
+  if (!deckHoldsFile(el, file)) return setDeckSource(el, file);
+  if (el.currentTime > 0) return reloadDeckSource(el);
+  return Promise.resolve();
 }
 
 function finiteOrZero(value: number): number {
@@ -231,8 +242,7 @@ export class AudioEngine {
     };
     try {
       // A failed fetch surfaces through playDeck, which waits for the pending source.
-      if (!deckHoldsFile(targetEl, file)) setDeckSource(targetEl, file).catch(() => {});
-      targetEl.currentTime = 0;
+      loadFromStart(targetEl, file).catch(() => {});
       await playDeck(targetEl);
     } catch (error) {
       if (overtaken()) return;
@@ -285,8 +295,7 @@ export class AudioEngine {
     file: string,
   ): Promise<void> {
     sourceEl.pause();
-    setDeckSource(targetEl, file).catch(() => {});
-    targetEl.currentTime = 0;
+    loadFromStart(targetEl, file).catch(() => {});
     // The controller's own start of the new active deck reports a failure.
     playDeck(targetEl).catch(() => {});
     this._activeIdx = targetId;
@@ -324,7 +333,7 @@ export class AudioEngine {
     }
     sourceEl.pause();
     // The deck switch is visible at once: the controller sees the new file on the active deck.
-    const loaded = setDeckSource(targetEl, file);
+    const loaded = loadFromStart(targetEl, file);
     this._activeIdx = targetId;
     this._isPlaying = true;
     try {
@@ -334,7 +343,6 @@ export class AudioEngine {
     }
     // Destroyed, or another skip came first: that one owns the decks now.
     if (this.destroyed || generation !== this.startGeneration) return;
-    targetEl.currentTime = 0;
     if (ctx && source.gain && target.gain) {
       const now = ctx.currentTime;
       source.gain.gain.cancelScheduledValues(now);

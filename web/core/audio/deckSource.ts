@@ -31,6 +31,8 @@ const blobCache = new Map<string, BlobEntry>();
 const retiredAddresses = new Set<string>();
 /** Fresh addresses each deck has had for its current file. */
 const freshAddressCount = new WeakMap<HTMLMediaElement, number>();
+/** The file fetched ahead for the next track, kept until a deck takes it or another is fetched ahead. */
+let fetchedAhead: string | null = null;
 
 /** Lets tests and the bridge decide how media is addressed. */
 export function setBlobAddressPolicy(policy: () => boolean): void {
@@ -80,6 +82,20 @@ export function setDeckSource(el: HTMLMediaElement, file: string): Promise<void>
   });
   pendingLoads.set(el, load);
   return load;
+}
+
+/**
+ * Fetches a file ahead of its track, so that the deck that takes it later starts at once. Only the bytes:
+ * no deck is given the file before it plays it, because WebKitGTK's media backend stalls an element that
+ * sat loaded and paused for a whole track when it is then rewound and started (its position stays put
+ * while it reports playing).
+ */
+export function fetchAhead(file: string): void {
+  if (!file || !needsBlobAddresses()) return;
+  fetchedAhead = file;
+  fetchBlobAddress(file).catch(() => {
+    if (fetchedAhead === file) fetchedAhead = null;
+  });
 }
 
 /** Settles once the deck's last requested source is in place (at once in a browser). */
@@ -206,6 +222,7 @@ function fetchBlobAddress(file: string): Promise<string> {
 function revokeUnheldAddresses(): void {
   const heldAddresses = new Set(assignedBlobs.values());
   const wantedFiles = new Set([...knownDecks].map((el) => logicalPaths.get(el)));
+  if (fetchedAhead !== null) wantedFiles.add(fetchedAhead);
   for (const [file, entry] of blobCache) {
     if (entry.url === null || heldAddresses.has(entry.url) || wantedFiles.has(file)) continue;
     URL.revokeObjectURL(entry.url);

@@ -276,8 +276,8 @@ describe('the end of a crossfade', () => {
     ]);
     // The restored track was already current when the gate opened: only the new one counts as played.
     expect(usage.filter(([n]) => n === 'track_played').map(([, p]) => p)).toEqual([{ track_id: t2.id, source: 'autoplay' }]);
-    // The idle deck already holds what comes next.
-    expect(engine.idleDeck.src).toBe(t3.file);
+    // The idle deck keeps what it played: the next file is handed to it only when the crossfade starts it.
+    expect(engine.idleDeck.src).toBe(t1.file);
   });
 });
 

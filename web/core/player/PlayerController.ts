@@ -6,7 +6,7 @@
  * `PlayerProvider` stays a thin React shell around it.
  */
 import { currentDaypart, type Daypart } from '../smartPlay';
-import { deckHoldsFile, deckLogicalSource, playDeck, reloadDeckSource, setDeckSource } from '../audio/deckSource';
+import { deckHoldsFile, deckLogicalSource, fetchAhead, playDeck, reloadDeckSource, setDeckSource } from '../audio/deckSource';
 import { confirmDeckSounds, describeDeck } from '../audio/deckStartCheck';
 import type { HistoryEntry } from '../storage/keys';
 import type { Track } from '../tracks';
@@ -746,6 +746,7 @@ export class PlayerController {
     deck.pause();
   }
 
+  /** Gets the next track's file ready for the idle deck. */
   private preloadIdleDeck(): void {
     const engine = this.engine;
     const idle = engine?.idleElement;
@@ -755,7 +756,8 @@ export class PlayerController {
     if (!idle.paused) return;
     const next = this.previewNext();
     if (!next || deckHoldsFile(idle, next.file)) return;
-    setDeckSource(idle, next.file).catch(() => {});
+    // The bytes only: the idle deck is given the file when the crossfade starts it.
+    fetchAhead(next.file);
   }
 
   private handleAudioError(error: unknown, deck: HTMLMediaElement): void {
