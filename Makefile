@@ -24,6 +24,7 @@ test: CMAKE_FLAGS += -DCALMERIA_AUTOMATION=ON
 test: build
 	bash scripts/test.sh $(BUILD_DIR)
 
+bench: CMAKE_FLAGS += -DCALMERIA_AUTOMATION=ON
 bench: build
 	bash scripts/bench.sh $(BUILD_DIR)
 

@@ -20,6 +20,8 @@ interface Setup {
 }
 
 let live: PlayerController[] = [];
+/** The controller's stall watch: what it watches, and how a test reports a stall. */
+let stallWatch: { currentDeck: () => HTMLMediaElement | null; onStall: (deck: HTMLMediaElement) => void } | null = null;
 
 /** The page's session storage, one per test. */
 function memorySession(entries: Record<string, string> = {}) {
@@ -63,6 +65,10 @@ function setup({ playlist = [t1, t2, t3], index = 0, random = 0, currentTime = 0
     // A stand-in deck is heard once it is started.
     confirmStart: async (deck) => !deck.paused,
     session: playingSession(memorySession().storage),
+    watchStalls: (currentDeck, onStall) => {
+      stallWatch = { currentDeck, onStall };
+      return () => (stallWatch = null);
+    },
     ...deps,
   });
   live.push(controller);
@@ -391,6 +397,31 @@ describe('around the decks', () => {
       }
       controller.destroy();
     }
+  });
+
+  it('a playing deck whose position stands still is loaded again at its position and started', async () => {
+    const { engine, errors } = setup();
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    await startPlaying(engine);
+    const deck = engine.activeDeck;
+    deck.timeUpdate(90.98);
+    expect(stallWatch?.currentDeck()).toBe(deck.asElement());
+    const playsBefore = deck.playCalls;
+    stallWatch!.onStall(deck.asElement());
+    await settle();
+    await settle();
+    expect(deck.loadCalls).toBe(1);
+    expect(deck.currentTime).toBe(90.98);
+    expect(deck.playCalls).toBe(playsBefore + 1);
+    expect(deck.paused).toBe(false);
+    expect(errors).toEqual([]);
+    expect(log).toHaveBeenCalledWith('[Player]', expect.stringContaining('stalled at 90.98 s'));
+
+    // Paused by the listener, a standing position is no stall.
+    store().setIsPlaying(false);
+    stallWatch!.onStall(deck.asElement());
+    await settle();
+    expect(deck.loadCalls).toBe(1);
   });
 
   it('a deck that accepts play() but stays silent counts as a failure', async () => {

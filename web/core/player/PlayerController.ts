@@ -8,6 +8,7 @@
 import { currentDaypart, type Daypart } from '../smartPlay';
 import { deckHoldsFile, deckLogicalSource, fetchAhead, playDeck, reloadDeckSource, setDeckSource } from '../audio/deckSource';
 import { confirmDeckSounds, describeDeck } from '../audio/deckStartCheck';
+import { watchForStalls } from '../audio/deckStallWatch';
 import type { HistoryEntry } from '../storage/keys';
 import type { Track } from '../tracks';
 import { nextPlayMode, nextRepeatMode, type PlayMode, type RepeatMode } from './modes';
@@ -113,6 +114,8 @@ export interface PlayerControllerDeps {
   confirmStart?: (deck: HTMLMediaElement) => Promise<boolean>;
   /** Whether the page was playing before it was reloaded; defaults to the page's session storage. */
   session?: PlayingSession;
+  /** Watches the active deck for a position that stands still while it plays; returns the stop. */
+  watchStalls?: (currentDeck: () => HTMLMediaElement | null, onStall: (deck: HTMLMediaElement) => void) => () => void;
 }
 
 /** The controller's own state, shown by the views (queue drawer, mode and repeat buttons). */
@@ -195,6 +198,7 @@ export class PlayerController {
       sessionId: makeSessionId(deps.now?.() ?? Date.now()),
       confirmStart: (deck) => confirmDeckSounds(deck),
       session: playingSession(),
+      watchStalls: (currentDeck, onStall) => watchForStalls(currentDeck, onStall),
       ...deps,
     };
     this.sessionId = this.deps.sessionId;
@@ -547,7 +551,9 @@ export class PlayerController {
       this.syncActiveDeck();
       this.refreshMediaControls();
     });
+    const stopStallWatch = this.deps.watchStalls(() => this.activeDeck, (deck) => this.recoverStalledDeck(deck));
     this.engineCleanup = () => {
+      stopStallWatch();
       offComplete();
       offEngine();
       engine.scheduleCrossfadeToCb(null);
@@ -669,6 +675,23 @@ export class PlayerController {
       if (!stillWanted()) return;
     }
     this.trackWouldNotPlay(failure, deck);
+  }
+
+  /**
+   * The active deck says it plays but its position stands still (the web view's media backend can stall
+   * an element after a seek): it is loaded again at the same position and started, with the usual checks.
+   */
+  private recoverStalledDeck(deck: HTMLMediaElement): void {
+    if (!this.state.isPlaying || !this.gateOpen || deck !== this.activeDeck) return;
+    if (this.engine?.getSnapshot().crossfading) return;
+    const position = finite(deck.currentTime);
+    console.error(LOG, `the deck stalled at ${position.toFixed(2)} s (${describeDeck(deck)}); loading it again`);
+    const generation = ++this.startGeneration;
+    void reloadDeckSource(deck).then(() => {
+      if (generation !== this.startGeneration || deck !== this.activeDeck || !this.state.isPlaying) return;
+      if (position > 0) deck.currentTime = position;
+      void this.startDeck(deck);
+    });
   }
 
   /** Reports a track that would not play and moves on, or stops after several in a row. */

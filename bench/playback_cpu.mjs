@@ -1,0 +1,141 @@
+// CPU while music plays: the host (window visible, then hidden) side by side with Chromium --app playing
+// the same web/dist, and a plain native decoder feeding the same sound server as the floor. Each figure is
+// the CPU time of a whole process tree over BENCH_PLAY_SECONDS (default 60), in % of one core. Prints
+// figures only. Run by bench/playback_cpu.sh under Xvfb and a session bus, with the variables the e2e
+// harness reads.
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+import { AudioSink, DrivenHost, TestHome, sleep, waitUntil } from '../tests/e2e/harness.mjs';
+import { CATALOGUE, PLAY_IN_ORDER, STORAGE_KEYS, clickButton, openPlaylist, waitForSound } from '../tests/e2e/player_page.mjs';
+
+const seconds = Number(process.env.BENCH_PLAY_SECONDS ?? 60);
+const root = resolve(import.meta.dirname, '..');
+const dist = join(root, 'web', 'dist');
+const ticksPerSecond = 100; // USER_HZ on Linux
+const TRIO = CATALOGUE.slice(0, 3);
+const PLAYLIST = { id: 'bench-trio', name: 'Trio', description: '', cover: null, trackIds: TRIO.map((t) => t.id), createdAt: 0 };
+
+function processTree(rootPid) {
+  const parents = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {}
+  }
+  const tree = new Set([rootPid]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const [pid, parent] of parents) if (tree.has(parent) && !tree.has(pid)) tree.add(pid), (grew = true);
+  }
+  return [...tree];
+}
+
+function cpuTicks(pids) {
+  let total = 0;
+  for (const pid of pids) {
+    try {
+      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      total += Number(fields[11]) + Number(fields[12]); // utime + stime
+    } catch {}
+  }
+  return total;
+}
+
+/** % of one core used by the trees of `roots` over the next `seconds`. */
+async function cpuOver(roots) {
+  const pids = () => roots.flatMap((pid) => processTree(pid));
+  const before = cpuTicks(pids());
+  const started = Date.now();
+  await sleep(seconds * 1000);
+  const elapsed = (Date.now() - started) / 1000;
+  return (100 * (cpuTicks(pids()) - before)) / ticksPerSecond / elapsed;
+}
+
+const sink = await AudioSink.start();
+const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(1)} % of a core`);
+
+// ---- the host --------------------------------------------------------------------------------
+{
+  const home = new TestHome(sink);
+  const host = await DrivenHost.start(home, { name: 'bench' });
+  try {
+    const { session } = host;
+    await session.execute('localStorage.setItem(arguments[0], JSON.stringify([arguments[1]]));', STORAGE_KEYS.userPlaylists, PLAYLIST);
+    await openPlaylist(session, PLAYLIST);
+    await clickButton(session, PLAY_IN_ORDER);
+    await waitForSound(session, 'the playlist to play');
+    await sleep(3000);
+    line('host, window visible (host + web processes)', await cpuOver([host.pid]));
+    await host.closeWindow();
+    await waitUntil('the window hidden', async () => !(await host.windowState()).visible);
+    await sleep(3000);
+    line('host, window hidden', await cpuOver([host.pid]));
+  } finally {
+    await host.stop();
+    home.remove();
+  }
+}
+
+// ---- Chromium --app on the same files ---------------------------------------------------------
+{
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.mp3': 'audio/mpeg', '.json': 'application/json', '.png': 'image/png', '.svg': 'image/svg+xml' };
+  const server = createServer((req, res) => {
+    let path = join(dist, decodeURIComponent(new URL(req.url, 'http://x').pathname));
+    if (!path.startsWith(dist) || !existsSync(path) || statSync(path).isDirectory()) path = join(dist, 'index.html');
+    res.writeHead(200, { 'Content-Type': types[extname(path)] ?? 'application/octet-stream' });
+    res.end(readFileSync(path));
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const { chromium } = await import(createRequire(join(root, 'web', 'package.json')).resolve('playwright-core'));
+  const profile = mkdtempSync(join(tmpdir(), 'bench-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: false,
+    env: { ...process.env, PULSE_SERVER: sink.server },
+    args: [`--app=${origin}/`, '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required', '--no-sandbox'],
+  });
+  try {
+    const page = context.pages()[0] ?? (await context.waitForEvent('page'));
+    await page.evaluate(([key, value]) => localStorage.setItem(key, JSON.stringify([value])), [STORAGE_KEYS.userPlaylists, PLAYLIST]);
+    await page.goto(`${origin}/playlist/${PLAYLIST.id}`);
+    await page.getByRole('button', { name: PLAY_IN_ORDER }).first().click();
+    await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((d) => !d.paused && d.currentTime > 1));
+    await sleep(3000);
+    // Every Chromium process of this profile (the browser and its helpers).
+    const browserPids = readdirSync('/proc').filter((n) => /^\d+$/.test(n)).map(Number).filter((pid) => {
+      try {
+        return readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(profile);
+      } catch {
+        return false;
+      }
+    });
+    line('Chromium --app, window visible', await cpuOver(browserPids));
+  } catch (error) {
+    console.log(`Chromium --app: not measured (${error.message.split('\n')[0]})`);
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+// ---- the floor: a native decoder into the same sound server ----------------------------------
+{
+  const file = join(root, 'web', 'public', TRIO[0].file);
+  const decoder = spawn('sh', ['-c', `sox "${file}" -t raw -r 48000 -c 2 -e signed -b 16 - repeat 5 | pacat --raw --rate=48000 --channels=2 --format=s16le`], {
+    env: { ...process.env, PULSE_SERVER: sink.server },
+    stdio: 'ignore',
+  });
+  await sleep(2000);
+  line('native decoder (sox | pacat)', await cpuOver([decoder.pid]));
+  decoder.kill('SIGKILL');
+  for (const pid of processTree(decoder.pid)) try { process.kill(pid, 'SIGKILL'); } catch {}
+}
+sink.stop();
+process.exit(0);
