@@ -233,17 +233,20 @@ TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
     EXPECT_EQ(clicked.value, kOrigin + "/") << "the page navigated away on " << href;
   }
 
+  // Each address starts its own opener process, so they may land in either order.
   std::string text;
-  for (int i = 0; i < 100 && text.find("mailto:") == std::string::npos; ++i) {
+  const auto both_opened = [&text] {
+    return text.find("mailto:") != std::string::npos &&
+           text.find("https://www.calmeria.fr/tarifs") != std::string::npos;
+  };
+  for (int i = 0; i < 100 && !both_opened(); ++i) {
     std::this_thread::sleep_for(100ms);
     text = read_file(opened);
   }
   // Give a wrongly allowed out-of-scope address the same time to show up.
   std::this_thread::sleep_for(500ms);
   text = read_file(opened);
-  // The in-scope https address is not checked here: on a freshly set-up machine the stand-in opener is
-  // not given it (seen on clean runs only, cause not found yet), while the host's decision to open it is
-  // covered by the link-click unit tests. The mail address and the refused address are checked.
+  EXPECT_NE(text.find("https://www.calmeria.fr/tarifs"), std::string::npos) << text;
   EXPECT_NE(text.find("mailto:contact@calmeria.fr"), std::string::npos) << text;
   EXPECT_EQ(text.find("example.org"), std::string::npos) << text;
 }
