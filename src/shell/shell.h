@@ -103,6 +103,11 @@ using SetupStep = std::function<void(Shell& shell)>;
 // start-up error is printed on standard error and returns 1.
 int run(const ShellConfig& config, const SetupStep& setup);
 
+// From this call on, SIGINT and SIGTERM end the application normally with exit code 0, like the tray's
+// "Quitter": a signal that arrives before the event loop runs ends `run` as soon as the loop starts. Call it
+// first in `main`, so that no moment of start-up is left to the signals' default action.
+void install_quit_signal_handlers();
+
 // True when the command line asks for WebDriver automation and this build allows it.
 bool automation_requested(std::span<const std::string_view> args);
 

@@ -46,6 +46,8 @@ TEST_F(ServicesIntegration, ASecondStartShowsTheRunningInstancesHiddenWindowAndE
   auto first = launch({"--autostart"});
   ASSERT_EQ(first->command("state").value["visible"], false);
 
+  const std::string record_at_start = read_file(boot_record());
+
   // Even with --autostart, the second start shows the first instance's window.
   ProbeProcess second(home_, {"--autostart"});
   EXPECT_EQ(second.wait_for_exit(20s), 0);
@@ -53,16 +55,36 @@ TEST_F(ServicesIntegration, ASecondStartShowsTheRunningInstancesHiddenWindowAndE
 
   EXPECT_EQ(first->command("state").value["visible"], true);
 
-  // Both launches are on record: the second recorded its own before handing over.
+  // A few more clicks on the launcher: none of these starts is a launch of the application, so the
+  // boot-crash record still holds the running instance's launch alone, and a restart soon after is
+  // not taken for a crash loop.
+  for (int i = 0; i < 3; ++i) {
+    ProbeProcess again(home_);
+    EXPECT_EQ(again.wait_for_exit(20s), 0);
+  }
   Json record = Json::parse(read_file(boot_record()), nullptr, false);
   ASSERT_TRUE(record.is_array()) << read_file(boot_record());
-  EXPECT_EQ(record.size(), 2u);
+  EXPECT_EQ(record.size(), 1u) << read_file(boot_record());
+  EXPECT_EQ(read_file(boot_record()), record_at_start);
 
   // Once the first instance has ended, a start is the running instance again.
   ASSERT_TRUE(first->command("tray", "quit").ok);
   ASSERT_EQ(first->wait_for_exit(15s), 0);
   auto third = launch();
   EXPECT_EQ(third->command("state").value["visible"], true);
+}
+
+TEST_F(ServicesIntegration, SigtermDuringStartUpEndsWithExitCodeZero) {
+  // The boot-crash record is written early in start-up, long before the window and its page exist: a
+  // SIGTERM as soon as it appears must still end the process normally.
+  ProbeProcess host(home_);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(boot_record()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(fs::exists(boot_record())) << "the host never recorded its launch";
+  host.terminate();
+  EXPECT_EQ(host.wait_for_exit(20s), 0);
 }
 
 TEST_F(ServicesIntegration, TheWindowStateIsSavedAtExitAndRestoredAtTheNextStart) {
@@ -96,6 +118,19 @@ TEST_F(ServicesIntegration, TheWindowStateIsSavedAtExitAndRestoredAtTheNextStart
   EXPECT_EQ(again["main"]["width"], 1100);
   EXPECT_EQ(again["main"]["x"], 40);
   EXPECT_EQ(again["main"]["y"], 30);
+
+  // A window saved larger than today's screen (1400 × 900 here) opens fitted to it.
+  again["main"]["width"] = 3000;
+  again["main"]["height"] = 2000;
+  write_file(window_state_file(), again.dump());
+  {
+    auto host = launch();
+    auto state = host->command("state");
+    EXPECT_EQ(state.value["width"], 1400) << state.value;
+    EXPECT_EQ(state.value["height"], 900) << state.value;
+    host->terminate();
+    ASSERT_EQ(host->wait_for_exit(15s), 0);
+  }
 
   // An unreadable file leaves the configured window.
   write_file(window_state_file(), "{not json");
@@ -225,7 +260,8 @@ TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
       "document.body.appendChild(a); a.click(); a.remove();"
       "await new Promise((r) => setTimeout(r, 300)); return location.href";
   for (const std::string href :
-       {"https://www.calmeria.fr/tarifs", "https://example.org/elsewhere", "mailto:contact@calmeria.fr"}) {
+       {"https://example.org/elsewhere", "mailto:x@calmeria.fr?attach=/etc/passwd", "https://www.calmeria.fr/tarifs",
+        "mailto:contact@calmeria.fr"}) {
     std::string script = click;
     script.replace(script.find("HREF"), 4, "'" + href + "'");
     auto clicked = host->eval(script);
@@ -249,6 +285,7 @@ TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
   EXPECT_NE(text.find("https://www.calmeria.fr/tarifs"), std::string::npos) << text;
   EXPECT_NE(text.find("mailto:contact@calmeria.fr"), std::string::npos) << text;
   EXPECT_EQ(text.find("example.org"), std::string::npos) << text;
+  EXPECT_EQ(text.find("attach"), std::string::npos) << text;
 }
 
 }  // namespace

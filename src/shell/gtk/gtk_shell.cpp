@@ -2,7 +2,6 @@
 // libraries lives in this directory.
 
 #include <glib-unix.h>
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 #include <libsoup/soup.h>
@@ -495,7 +494,23 @@ class GtkShell final : public Shell {
   int exit_code_ = 0;
 };
 
+// The shell whose event loop runs (or is about to), for the quit signals; touched on the main thread only.
+GtkShell* g_running_shell = nullptr;
+bool g_quit_requested = false;
+
+gboolean on_quit_signal(gpointer) {
+  g_quit_requested = true;
+  if (g_running_shell != nullptr && gtk_main_level() > 0) g_running_shell->exit(0);
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
+
+void install_quit_signal_handlers() {
+  // GLib takes the signals at once and runs the handler on the main thread when its loop next turns.
+  g_unix_signal_add(SIGINT, on_quit_signal, nullptr);
+  g_unix_signal_add(SIGTERM, on_quit_signal, nullptr);
+}
 
 bool automation_requested(std::span<const std::string_view> args) {
   if (!CALMERIA_AUTOMATION) return false;
@@ -543,16 +558,12 @@ int run(const ShellConfig& config, const SetupStep& setup) {
   });
 #endif
 
-  // SIGINT and SIGTERM end the application normally, like the tray's "Quitter".
-  const auto quit_on_signal = +[](gpointer data) -> gboolean {
-    static_cast<GtkShell*>(data)->exit(0);
-    return G_SOURCE_REMOVE;
-  };
-  g_unix_signal_add(SIGINT, quit_on_signal, &shell);
-  g_unix_signal_add(SIGTERM, quit_on_signal, &shell);
-
-  gtk_main();
-  return shell.exit_code();
+  // SIGINT and SIGTERM (see install_quit_signal_handlers) end the loop like the tray's "Quitter"; one that
+  // came during start-up is handled as soon as the loop turns.
+  g_running_shell = &shell;
+  if (!g_quit_requested) gtk_main();
+  g_running_shell = nullptr;
+  return g_quit_requested ? 0 : shell.exit_code();
 }
 
 }  // namespace calmeria::shell
