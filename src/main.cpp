@@ -230,6 +230,7 @@ int main(int argc, char** argv) {
       .page_scripts = {platform::os_info_page_script(host.os)},
       .automation = shell::automation_requested(argument_views),
       .link_scope = {build::kPolicyOrigins.maker_domain, build::kWebAppHost},
+      .logger = host.logger,
   };
   // Step 4: the main window is created hidden, the setup step runs, then the event loop until the application
   // exits (the tray's "Quitter", `quit_app`, SIGINT or SIGTERM: code 0).

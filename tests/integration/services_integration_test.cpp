@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -235,6 +236,66 @@ TEST_F(ServicesIntegration, PageServicesAnswerThroughTheBridge) {
   // The page's record is one line with the page's own target.
   std::string log = read_file(home_ / ".local" / "state" / "fr.calmeria.player" / "Calmeria.log");
   EXPECT_NE(log.find("[webview][WARN] from the page second line"), std::string::npos) << log;
+}
+
+// The web processes this host started (WebKit names them WebKitWebProcess).
+std::vector<pid_t> web_processes_of(pid_t host) {
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = read_file(entry.path() / "stat");
+    const auto open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const std::string command = stat.substr(open + 1, close - open - 1);
+    pid_t parent = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
+    if (parent == host && command.starts_with("WebKitWebProces")) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+TEST_F(ServicesIntegration, ACrashedWebProcessIsWrittenToTheLogFileAndThePageComesBack) {
+  auto host = launch();
+  const std::vector<pid_t> web = web_processes_of(host->pid());
+  ASSERT_FALSE(web.empty()) << "no web process found";
+  for (pid_t pid : web) kill(pid, SIGKILL);
+
+  const fs::path log_file = home_ / ".local" / "state" / "fr.calmeria.player" / "Calmeria.log";
+  std::string log;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (log.find("[app_lib][ERROR] [Shell] the web process") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+    log = read_file(log_file);
+  }
+  EXPECT_NE(log.find("[app_lib][ERROR] [Shell] the web process"), std::string::npos) << log;
+  EXPECT_TRUE(host->wait_for_load(kOrigin + "/")) << "the page was not loaded again";
+}
+
+TEST_F(ServicesIntegration, TheBotChallengeFrameMayLoadButNeverBecomeThePage) {
+  auto host = launch();
+  wait_for_mount(*host);
+  // A frame from the bot challenge's origin, as the hosted sign-in page adds it (this machine has no network,
+  // so it fails to load there: what matters is that the host lets it go).
+  const std::string frame = "https://challenges.cloudflare.com/cdn-cgi/challenge-platform/frame";
+  auto framed = host->eval(
+      "const f = document.createElement('iframe'); f.src = '" + frame +
+      "'; await new Promise((r) => { f.onload = r; f.onerror = r; setTimeout(r, 10000);"
+      " document.body.appendChild(f); });"
+      "return true");
+  ASSERT_TRUE(framed.ok) << framed.value;
+  // The same address as the top-level page is refused, and the application's page stays.
+  ASSERT_TRUE(host->eval("location.href = 'https://challenges.cloudflare.com/elsewhere'; return true").ok);
+  bool seen = false;
+  for (int i = 0; i < 400 && !seen; ++i) {
+    seen = host->saw_line_containing("refused to show https://challenges.cloudflare.com/elsewhere as the page");
+  }
+  EXPECT_TRUE(seen) << "the top-level navigation was not refused";
+  EXPECT_FALSE(host->saw_line_containing("refused to navigate the page to " + frame)) << "the frame was refused";
+  auto location = host->eval("return location.href");
+  EXPECT_EQ(location.value, kOrigin + "/");
 }
 
 TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {

@@ -21,6 +21,7 @@
 #include "shell/gtk/screens.h"
 #include "shell/gtk/system_theme.h"
 #include "shell/gtk/test_hooks.h"
+#include "shell/navigation_rule.h"
 #include "shell/shell.h"
 #include "web_policy_config.h"
 
@@ -145,6 +146,10 @@ class GtkShell final : public Shell {
   explicit GtkShell(const ShellConfig& config)
       : config_(config),
         policy_(policy::content_security_policy(build::kPolicyOrigins, assets::embedded_assets().script_hashes)) {
+    navigation_.page_origins = trusted_origins();
+    if (!build::kPolicyOrigins.human_verification_origin.empty()) {
+      navigation_.frame_origins.push_back(origin_of(build::kPolicyOrigins.human_verification_origin));
+    }
     BridgeOptions options{.trusted_origins = trusted_origins(), .session_token = new_session_token()};
     bridge_ = std::make_unique<Bridge>(std::move(options), [this](std::string_view label, const std::string& script) {
       if (auto* handle = find(label)) {
@@ -155,6 +160,7 @@ class GtkShell final : public Shell {
   }
 
   ~GtkShell() override {
+    main_thread_->close();  // the updater's threads may still answer: their replies are dropped from now on
     if (indicator_ != nullptr) g_object_unref(indicator_);
   }
 
@@ -244,6 +250,7 @@ class GtkShell final : public Shell {
     g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(&GtkShell::on_permission_request), this);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(&GtkShell::on_web_process_terminated), this);
+    g_signal_connect(view, "load-failed", G_CALLBACK(&GtkShell::on_load_failed), this);
     windows_.push_back(std::move(handle));
 
     webkit_web_view_load_uri(view, page_url().c_str());
@@ -264,15 +271,8 @@ class GtkShell final : public Shell {
     gtk_main_quit();
   }
 
-  void dispatch(std::function<void()> task) override {
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          (*static_cast<std::function<void()>*>(data))();
-          return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-  }
+  void dispatch(std::function<void()> task) override { main_thread_->post(std::move(task)); }
+  std::shared_ptr<MainThreadQueue> main_thread() override { return main_thread_; }
 
   void watch_readable(int fd, std::function<void()> on_readable) override {
     g_unix_fd_add_full(
@@ -388,11 +388,24 @@ class GtkShell final : public Shell {
     g_free(text);
   }
 
+  // Only the top-level page reports its loads here: it is held to the application's own origin (frames were
+  // let through by on_decide_policy as far as the policy lets frames load).
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
+    const char* uri = webkit_web_view_get_uri(view);
+    const bool foreign = uri != nullptr && !self->navigation_.allows_page(uri);
+    if (foreign && (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED)) {
+      self->report(core::LogLevel::kWarning, std::string("[Shell] refused to show ") + uri + " as the page");
+      webkit_web_view_stop_loading(view);  // the application's page stays as it is
+      return;
+    }
     // A new document has no listeners: the old page's subscriptions go with it.
     if (event == WEBKIT_LOAD_COMMITTED) {
       if (GtkWindowHandle* handle = handle_of(view)) self->bridge_->on_page_reset(handle->label());
+      if (foreign) {
+        self->report(core::LogLevel::kWarning, std::string("[Shell] left ") + uri + "; back to the application");
+        webkit_web_view_load_uri(view, page_url().c_str());
+      }
     }
   }
 
@@ -436,8 +449,8 @@ class GtkShell final : public Shell {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
-    if (uri != nullptr && !self->bridge_->is_trusted_page(uri)) {
-      std::cerr << "[Shell] refused to navigate the page to " << uri << '\n';
+    if (uri != nullptr && !self->navigation_.may_start(uri)) {
+      self->report(core::LogLevel::kWarning, std::string("[Shell] refused to navigate the page to ") + uri);
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -451,9 +464,35 @@ class GtkShell final : public Shell {
     return TRUE;
   }
 
-  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
-    std::cerr << "[Shell] the web process ended (reason " << static_cast<int>(reason) << "); reloading the page\n";
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                        gpointer data) {
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                  ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
+                                                                            : "was ended";
+    static_cast<GtkShell*>(data)->report(
+        core::LogLevel::kError, std::string("[Shell] the web process ") + why + "; reloading the page");
     webkit_web_view_reload(view);
+  }
+
+  // A load the page asked for and did not get; cancelled loads and navigations the host refused are not failures.
+  static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error, gpointer data) {
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+      return FALSE;
+    }
+    static_cast<GtkShell*>(data)->report(core::LogLevel::kError, std::string("[Shell] the page failed to load ") +
+                                                                     (failing_uri ? failing_uri : "") + ": " +
+                                                                     (error ? error->message : "unknown error"));
+    return FALSE;
+  }
+
+  // To the host's log (standard output and the log file), or standard error without one.
+  void report(core::LogLevel level, const std::string& message) {
+    if (config_.logger) {
+      config_.logger->log(level, core::kHostLogTarget, message);
+    } else {
+      std::cerr << message << '\n';
+    }
   }
 
   static gboolean on_close_request(GtkWidget* window, GdkEvent*, gpointer) {
@@ -483,7 +522,19 @@ class GtkShell final : public Shell {
   }
 #endif
 
+  static void post_to_main_loop(std::function<void()> task) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  }
+
   ShellConfig config_;
+  NavigationRule navigation_;
+  std::shared_ptr<MainThreadQueue> main_thread_ = std::make_shared<MainThreadQueue>(&GtkShell::post_to_main_loop);
   std::string policy_;
   std::unique_ptr<Bridge> bridge_;
   WebKitWebContext* context_ = nullptr;
