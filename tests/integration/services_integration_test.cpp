@@ -286,14 +286,17 @@ TEST_F(ServicesIntegration, TheBotChallengeFrameMayLoadButNeverBecomeThePage) {
       " document.body.appendChild(f); });"
       "return true");
   ASSERT_TRUE(framed.ok) << framed.value;
-  // The same address as the top-level page is refused, and the application's page stays.
+  EXPECT_EQ(host->eval("return location.href").value, kOrigin + "/") << "after the frame";
+  EXPECT_FALSE(host->saw_line_containing("refused to navigate the page to " + frame)) << "the frame was refused";
+  // The same address as the top-level page is refused, and the application's page comes back.
   ASSERT_TRUE(host->eval("location.href = 'https://challenges.cloudflare.com/elsewhere'; return true").ok);
   bool seen = false;
   for (int i = 0; i < 400 && !seen; ++i) {
     seen = host->saw_line_containing("refused to show https://challenges.cloudflare.com/elsewhere as the page");
   }
   EXPECT_TRUE(seen) << "the top-level navigation was not refused";
-  EXPECT_FALSE(host->saw_line_containing("refused to navigate the page to " + frame)) << "the frame was refused";
+  EXPECT_TRUE(host->wait_for_load(kOrigin + "/")) << "the application's page did not come back";
+  wait_for_mount(*host);
   auto location = host->eval("return location.href");
   EXPECT_EQ(location.value, kOrigin + "/");
 }

@@ -394,19 +394,24 @@ class GtkShell final : public Shell {
     auto* self = static_cast<GtkShell*>(data);
     const char* uri = webkit_web_view_get_uri(view);
     const bool foreign = uri != nullptr && !self->navigation_.allows_page(uri);
-    if (foreign && (event == WEBKIT_LOAD_STARTED || event == WEBKIT_LOAD_REDIRECTED)) {
-      self->report(core::LogLevel::kWarning, std::string("[Shell] refused to show ") + uri + " as the page");
-      webkit_web_view_stop_loading(view);  // the application's page stays as it is
-      return;
-    }
     // A new document has no listeners: the old page's subscriptions go with it.
     if (event == WEBKIT_LOAD_COMMITTED) {
       if (GtkWindowHandle* handle = handle_of(view)) self->bridge_->on_page_reset(handle->label());
-      if (foreign) {
-        self->report(core::LogLevel::kWarning, std::string("[Shell] left ") + uri + "; back to the application");
-        webkit_web_view_load_uri(view, page_url().c_str());
-      }
+      // WebKit has already moved the view to another web process for the other site (stopping the load
+      // there leaves an empty page): once that page commits, the application's page is loaded again.
+      if (foreign) self->back_to_the_application(view, uri);
     }
+  }
+
+  void back_to_the_application(WebKitWebView* view, const char* refused_uri) {
+    report(core::LogLevel::kWarning, std::string("[Shell] refused to show ") + refused_uri + " as the page");
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer held) -> gboolean {
+          webkit_web_view_load_uri(WEBKIT_WEB_VIEW(held), page_url().c_str());
+          return G_SOURCE_REMOVE;
+        },
+        g_object_ref(view), g_object_unref);
   }
 
   // A link click the host takes over (see core::decide_link_click) opens outside, or nowhere; otherwise the
@@ -475,12 +480,19 @@ class GtkShell final : public Shell {
   }
 
   // A load the page asked for and did not get; cancelled loads and navigations the host refused are not failures.
-  static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* failing_uri, GError* error, gpointer data) {
+  static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar* failing_uri, GError* error,
+                                 gpointer data) {
+    auto* self = static_cast<GtkShell*>(data);
+    // A top-level load elsewhere that failed on its way: no error page, the application's page again.
+    if (failing_uri != nullptr && !self->navigation_.allows_page(failing_uri)) {
+      self->back_to_the_application(view, failing_uri);
+      return TRUE;
+    }
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
         g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
       return FALSE;
     }
-    static_cast<GtkShell*>(data)->report(core::LogLevel::kError, std::string("[Shell] the page failed to load ") +
+    self->report(core::LogLevel::kError, std::string("[Shell] the page failed to load ") +
                                                                      (failing_uri ? failing_uri : "") + ": " +
                                                                      (error ? error->message : "unknown error"));
     return FALSE;
