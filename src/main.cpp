@@ -1,6 +1,9 @@
 // Start-up of the host process, in this order:
-//   1. resolve the boot-crash record's path;
-//   2. take the crash-loop verdict, then record this launch;
+//   0. SIGINT and SIGTERM end the process normally (exit code 0) from the first instruction on;
+//   1. claim the single instance: a second start hands over to the running instance and ends here,
+//      without touching the boot-crash record (it is not a launch of the application, and counting it
+//      would make a few clicks on the launcher look like a crash loop);
+//   2. resolve the boot-crash record's path, take the crash-loop verdict, then record this launch;
 //   3. register the host's services (log first);
 //   4. create the main window, hidden, and run the setup step: launch log line, settings store and
 //      start-at-login policy, tray, window shown or kept hidden, stable-uptime clearance;
@@ -19,8 +22,6 @@
 #include <span>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "build_config.h"
 #include "core/autostart_policy.h"
@@ -72,13 +73,13 @@ void ensure_standard_streams_open() {
   }
 }
 
-// Steps 1 and 2: the verdict counts only earlier launches, so it is taken before this launch is recorded.
+// Step 2: the verdict counts only earlier launches, so it is taken before this launch is recorded.
 core::BootGuardVerdict guard_against_crash_loop(const platform::Environment& env) {
   return core::guard_launch(core::boot_crashes_path(env),
                             core::epoch_seconds(std::chrono::system_clock::now()));
 }
 
-// Step 3: the host's services, logging first.
+// Step 3: the host's services, logging first (registered before step 1, which may log a warning).
 void register_services(Host& host) {
   const auto log_directory = platform::log_dir(host.env);
   host.logger = std::make_shared<core::Logger>(core::Logger::Options{
@@ -104,7 +105,7 @@ void register_services(Host& host) {
       [](const std::string& url) { return platform::https_get(url); });
 }
 
-// Single instance: false when another instance runs, which has been asked to show its window.
+// Step 1, single instance: false when another instance runs, which has been asked to show its window.
 bool claim_single_instance(Host& host) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const auto directory = platform::single_instance_dir(runtime ? std::optional<std::string>(runtime) : std::nullopt,
@@ -209,16 +210,17 @@ void run_setup_step(Host& host, shell::Shell& app, std::span<const char* const> 
 }  // namespace
 
 int main(int argc, char** argv) {
+  shell::install_quit_signal_handlers();
   ensure_standard_streams_open();
   // A closed standard output must not kill the process through SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
 
   Host host;
   host.env = platform::Environment::from_process();
-  host.guard = guard_against_crash_loop(host.env);
   register_services(host);
-  // A second start has recorded its launch; it hands over to the running instance and ends.
+  // A second start hands over to the running instance and ends; only the one instance records its launch.
   if (!claim_single_instance(host)) return 0;
+  host.guard = guard_against_crash_loop(host.env);
 
   const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   const std::vector<std::string_view> argument_views(arguments.begin(), arguments.end());
@@ -230,6 +232,7 @@ int main(int argc, char** argv) {
       .automation = shell::automation_requested(argument_views),
       .accelerated_compositing = platform::has_gpu_render_node(),
       .link_scope = {build::kPolicyOrigins.maker_domain, build::kWebAppHost},
+      .logger = host.logger,
   };
   // Step 4: the main window is created hidden, the setup step runs, then the event loop until the application
   // exits (the tray's "Quitter", `quit_app`, SIGINT or SIGTERM: code 0).

@@ -51,12 +51,49 @@ bool https_host_in_scope(std::string_view url, const LinkScope& scope) {
   return (!maker.empty() && (name == maker || name == "www." + maker)) || (!app.empty() && name == app);
 }
 
+bool is_mail_address(std::string_view address) {
+  const size_t at = address.find('@');
+  if (at == 0 || at == std::string_view::npos || at + 1 >= address.size()) return false;
+  const std::string_view local = address.substr(0, at);
+  const std::string_view domain = address.substr(at + 1);
+  // One address; no percent escapes, commas or query characters that could smuggle in a second one.
+  constexpr std::string_view kLocalSymbols = ".!#$'*+/=^_`{|}~-";
+  const bool local_ok = std::all_of(local.begin(), local.end(), [&](unsigned char c) {
+    return std::isalnum(c) || kLocalSymbols.find(static_cast<char>(c)) != std::string_view::npos;
+  });
+  const bool domain_ok = std::all_of(domain.begin(), domain.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-';
+  });
+  return local_ok && domain_ok && domain.front() != '.' && domain.back() != '.';
+}
+
+// mailto:<one address>[?subject=...&body=...]: the only fields a mail client is handed are the subject and
+// the body (no cc, bcc, attachments or other headers).
+bool mailto_in_scope(std::string_view url) {
+  std::string_view rest = url.substr(std::string_view("mailto:").size());
+  if (rest.find('#') != std::string_view::npos) return false;
+  const size_t question = rest.find('?');
+  if (!is_mail_address(rest.substr(0, question))) return false;
+  if (question == std::string_view::npos) return true;
+  std::string_view fields = rest.substr(question + 1);
+  while (true) {
+    const size_t amp = fields.find('&');
+    const std::string_view field = fields.substr(0, amp);
+    const size_t equals = field.find('=');
+    if (equals == std::string_view::npos) return false;
+    const std::string name = lower(field.substr(0, equals));
+    if (name != "subject" && name != "body") return false;
+    if (amp == std::string_view::npos) return true;
+    fields.remove_prefix(amp + 1);
+  }
+}
+
 }  // namespace
 
 bool link_in_scope(std::string_view url, const LinkScope& scope) {
   if (has_unsafe_characters(url)) return false;
   std::string scheme = scheme_of(url);
-  if (scheme == "mailto") return url.size() > 7;
+  if (scheme == "mailto") return mailto_in_scope(url);
   if (scheme == "https" && url.substr(6, 2) == "//") return https_host_in_scope(url, scope);
   return false;
 }

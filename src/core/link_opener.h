@@ -12,8 +12,9 @@ struct LinkScope {
 };
 
 // True for HTTPS addresses (any path, default port, no user name) on the maker's site (bare domain or
-// www) or the web application's host, and for mailto: links. Everything else is refused, as are
-// addresses carrying spaces, control characters or backslashes.
+// www) or the web application's host, and for mailto: links to one address whose only fields are
+// `subject` and `body`. Everything else is refused, as are addresses carrying spaces, control characters
+// or backslashes.
 bool link_in_scope(std::string_view url, const LinkScope& scope);
 
 // A click on a link as the web view reports it, before it navigates.

@@ -96,7 +96,8 @@ bool SettingsStore::save() {
   {
     std::lock_guard lock(mutex_);
     // Strings that are not valid UTF-8 are written with replacement characters rather than failing the save.
-    text = values_.dump(2, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
+    // Compact: an indented file grows with the square of the nesting depth.
+    text = values_.dump(-1, ' ', /*ensure_ascii=*/false, json::error_handler_t::replace);
     dirty_ = false;
   }
   text += '\n';

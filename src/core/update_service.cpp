@@ -107,6 +107,16 @@ std::string endpoint(std::string_view origin, Platform platform, std::string_vie
   return url;
 }
 
+std::string expected_trusted_comment(std::string_view version, Platform platform) {
+  std::string comment = "calmeria ";
+  comment += version;
+  comment += ' ';
+  comment += target_name(platform.os);
+  comment += ' ';
+  comment += arch_name(platform.arch);
+  return comment;
+}
+
 std::optional<int> compare_versions(std::string_view a, std::string_view b) {
   std::optional<Version> left = parse_version(a);
   std::optional<Version> right = parse_version(b);

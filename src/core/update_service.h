@@ -40,7 +40,14 @@ struct UpdateRecord {
   std::string notes;      // may be empty
   std::string url;        // HTTPS address of the new executable
   std::string signature;  // text of the minisign signature file of that executable
+  // Already installed by this process (it runs from the next start): reported, never fetched again.
+  bool pending = false;
 };
+
+// The trusted comment an update's signature must carry: the product, the version and the platform the
+// file is for, separated by single spaces, for example "calmeria 0.2.0 linux x86_64". The global signature
+// covers it, so a validly signed file cannot be passed off as another version or another platform's build.
+std::string expected_trusted_comment(std::string_view version, Platform platform);
 
 struct NoUpdate {};
 

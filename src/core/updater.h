@@ -14,7 +14,9 @@
 //
 // Installation replaces the executable file atomically (a verified copy is written beside it and renamed
 // over it). The running process keeps the old file open, so the new version runs from the next start.
-// Nothing is ever installed without a good signature under the configured public key.
+// Nothing is ever installed without a good signature under the configured public key whose trusted comment
+// names the announced version and this platform, and nothing that is not newer than the running version.
+// A build without a public key never asks the update service anything.
 namespace calmeria::core::updates {
 
 struct UpdaterConfig {
@@ -36,9 +38,26 @@ CheckOutcome check(const UpdaterConfig& config, const Fetch& fetch);
 std::optional<std::string> download_and_install(const UpdaterConfig& config, const UpdateRecord& update,
                                                 const Fetch& fetch);
 
-// Verifies `bytes` against `signature` (text of a minisign signature file) and, only if it holds,
-// atomically replaces `executable` with them (mode 0755).
+// What a downloaded file must be: the version the update service announced, for this platform, and newer
+// than the running version.
+struct ExpectedRelease {
+  std::string version;
+  Platform platform;
+  std::string running_version;
+};
+
+// Refuses the file unless `signature` (text of a minisign signature file) verifies over `bytes` with the
+// configured key AND its trusted comment is expected_trusted_comment(expected.version, expected.platform)
+// AND that version is newer than the running one. Returns the refusal, or nothing.
+std::optional<std::string> verify_release(std::string_view bytes, std::string_view signature,
+                                          std::string_view public_key_setting, const ExpectedRelease& expected);
+
+// Verifies as above and, only if that holds, atomically replaces `executable` with `bytes` (mode 0755).
 std::optional<std::string> install_verified(const std::filesystem::path& executable, std::string_view bytes,
-                                            std::string_view signature, std::string_view public_key_setting);
+                                            std::string_view signature, std::string_view public_key_setting,
+                                            const ExpectedRelease& expected);
+
+// What `update` must be, for a host configured with `config`.
+ExpectedRelease expected_release(const UpdaterConfig& config, const UpdateRecord& update);
 
 }  // namespace calmeria::core::updates

@@ -9,7 +9,9 @@
 
 // The updater as the page drives it: check, download, install, or download and install, each run off
 // the main thread. The host remembers the update its last check found; the page names that update by
-// its version and can never point the host at an address of its own.
+// its version and can never point the host at an address of its own. Once an update is installed (it runs
+// from the next start), later checks report it with `pending` set, unless the service offers a newer one,
+// and asking to download or install it again succeeds at once without fetching anything.
 namespace calmeria::core::updates {
 
 class UpdaterService {

@@ -91,14 +91,28 @@ Placement fit_to_screens(const WindowState& saved, const std::vector<ScreenArea>
   Placement placement{saved, false};
   placement.state.width = std::max(saved.width, min_width);
   placement.state.height = std::max(saved.height, min_height);
+  // The screen the window opens on: the one that holds its title area, else the first (the primary),
+  // where the window is centred.
+  const ScreenArea* target = screens.empty() ? nullptr : &screens.front();
   for (const ScreenArea& screen : screens) {
     int strip_height = std::min(kVisibleStripHeight, placement.state.height);
     int strip_width = std::min(kVisibleStripWidth, placement.state.width);
     if (overlap(saved.x, placement.state.width, screen.x, screen.width) >= strip_width &&
         overlap(saved.y, strip_height, screen.y, screen.height) >= strip_height) {
       placement.use_position = true;
+      target = &screen;
       break;
     }
+  }
+  if (target == nullptr) return placement;
+
+  // No larger than that screen (the minimum size still wins on a screen smaller than it), and, where the
+  // saved position is kept, moved back onto the screen as far as the size needs.
+  placement.state.width = std::max(std::min(placement.state.width, target->width), min_width);
+  placement.state.height = std::max(std::min(placement.state.height, target->height), min_height);
+  if (placement.use_position) {
+    placement.state.x = std::max(std::min(saved.x, target->x + target->width - placement.state.width), target->x);
+    placement.state.y = std::max(std::min(saved.y, target->y + target->height - placement.state.height), target->y);
   }
   return placement;
 }

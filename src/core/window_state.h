@@ -57,9 +57,11 @@ struct Placement {
   bool use_position = false;  // false: leave the window where its configuration puts it (centred)
 };
 
-// Makes a saved state safe to apply: the size is raised to the minimum, and the position is kept only
-// when enough of the window's title area would lie on one of today's screens (a screen that was
-// unplugged since must not carry the window off).
+// Makes a saved state safe to apply: the position is kept only when enough of the window's title area
+// would lie on one of today's screens (a screen that was unplugged since must not carry the window off);
+// the size is fitted to the screen the window opens on (that one, else the first screen, where it is
+// centred) and raised to the minimum; a kept position is moved so that the window lies on its screen.
+// `screens` are the work areas, the primary screen first.
 Placement fit_to_screens(const WindowState& saved, const std::vector<ScreenArea>& screens, int min_width,
                          int min_height);
 

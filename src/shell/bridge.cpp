@@ -20,6 +20,111 @@ bool is_event_name(const Json& value) { return value.is_string() && !value.get_r
 
 }  // namespace
 
+int nesting_depth(const Json& value) {
+  int deepest = 0;
+  std::vector<std::pair<const Json*, int>> pending{{&value, 0}};
+  while (!pending.empty()) {
+    const auto [current, above] = pending.back();
+    pending.pop_back();
+    if (!current->is_structured()) continue;
+    const int depth = above + 1;
+    deepest = std::max(deepest, depth);
+    for (const Json& child : *current) pending.emplace_back(&child, depth);
+  }
+  return deepest;
+}
+
+namespace {
+
+constexpr std::string_view kReplacementEscape = "\\ufffd";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of a `\uXXXX` escape at `at`, or -1.
+int unicode_escape_at(std::string_view text, std::size_t at) {
+  if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+  int unit = 0;
+  for (std::size_t i = at + 2; i < at + 6; ++i) {
+    const int digit = hex_value(text[i]);
+    if (digit < 0) return -1;
+    unit = unit * 16 + digit;
+  }
+  return unit;
+}
+
+// The length of the well-formed UTF-8 sequence at `at`, or 0.
+std::size_t utf8_sequence_at(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  const unsigned lead = byte(at);
+  const auto continuation = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+    return byte(i) >= low && byte(i) <= high;
+  };
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(at + 1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : 0xBF;  // no encoded surrogates
+    return continuation(at + 1, low, high) && continuation(at + 2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+    return continuation(at + 1, low, high) && continuation(at + 2) && continuation(at + 3) ? 4 : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string repair_json_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_string = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (!in_string) {
+      if (c == '"') in_string = true;
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      in_string = false;
+      out += c;
+      ++i;
+    } else if (c == '\\') {
+      const int unit = unicode_escape_at(text, i);
+      if (unit < 0xD800 || unit > 0xDFFF) {  // not a \u escape, or not a surrogate: copied as it is
+        out.append(text.substr(i, unit < 0 ? 2 : 6));
+        i += unit < 0 ? 2 : 6;
+        continue;
+      }
+      const int next = unicode_escape_at(text, i + 6);
+      if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+        out.append(text.substr(i, 12));
+        i += 12;
+      } else {
+        out += kReplacementEscape;
+        i += 6;
+      }
+    } else if (const std::size_t length = utf8_sequence_at(text, i); length > 0) {
+      out.append(text.substr(i, length));
+      i += length;
+    } else {
+      out += kReplacementCharacter;
+      ++i;
+    }
+  }
+  return out;
+}
+
 std::string origin_of(std::string_view uri) {
   const std::size_t scheme_end = uri.find("://");
   if (scheme_end == std::string_view::npos || scheme_end == 0) return {};
@@ -91,8 +196,22 @@ bool Bridge::take_flood_token() {
 }
 
 void Bridge::on_page_message(std::string_view label, std::string_view page_uri, std::string_view message) {
-  // Without a well-formed id and this run's token there is nobody to answer: the message is dropped.
-  const Json parsed = Json::parse(message, nullptr, false);
+  // Without a well-formed id and this run's token there is nobody to answer: the message is dropped. Text
+  // that is not well-formed Unicode is repaired first, and values nested deeper than the limit are left out
+  // while parsing (the call is then refused), so that every call the page script makes gets an answer.
+  bool too_deep = false;
+  const Json parsed = Json::parse(
+      repair_json_text(message),
+      [&too_deep](int depth, Json::parse_event_t event, Json&) {
+        // Depth 0 is the message, 1 its arguments, 2 the top of each argument's value.
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && depth > kMaxValueDepth + 1) {
+          too_deep = true;
+          return false;
+        }
+        return true;
+      },
+      false);
   if (!parsed.is_object() || !parsed.contains("id") || !parsed["id"].is_number_integer()) {
     warn("dropped a malformed message from the page");
     return;
@@ -120,6 +239,11 @@ void Bridge::on_page_message(std::string_view label, std::string_view page_uri, 
     return;
   }
   const std::string& name = parsed["cmd"].get_ref<const std::string&>();
+  if (too_deep) {
+    settle(call, Outcome::failure(name + ": arguments nested more than " + std::to_string(kMaxValueDepth) +
+                                  " levels deep are not accepted"));
+    return;
+  }
   const Json args = parsed.value("args", Json::object());
   if (!args.is_object() && !args.is_null()) {
     settle(call, Outcome::failure(name + ": arguments must be an object"));
@@ -150,6 +274,13 @@ void Bridge::on_page_message(std::string_view label, std::string_view page_uri, 
 }
 
 void Bridge::settle(const Call& call, const Outcome& outcome) {
+  // An answer nested too deeply (a value stored before the limit existed) could not be evaluated in the
+  // page, which would never hear of the call again: it becomes an error.
+  if (nesting_depth(outcome.value) > kMaxValueDepth) {
+    settle(call, Outcome::failure("the host's answer is nested more than " + std::to_string(kMaxValueDepth) +
+                                  " levels deep"));
+    return;
+  }
   evaluate_(call.label, std::string(kHostObject) + ".settle(" + std::to_string(call.id) + ", " +
                             (outcome.ok ? "true" : "false") + ", " + script_literal(outcome.value) + ")");
   std::vector<std::string> follow_ups = std::move(after_reply_);
@@ -202,6 +333,10 @@ void Bridge::on_page_reset(std::string_view label) {
 void Bridge::deliver(std::string_view event, const Json& payload) {
   const auto listeners = listeners_.find(event);
   if (listeners == listeners_.end()) return;
+  if (nesting_depth(payload) > kMaxValueDepth) {
+    warn("dropped the event " + std::string(event) + ": its payload is nested too deeply");
+    return;
+  }
   std::set<std::string> labels;
   for (const Listener& listener : listeners->second) labels.insert(listener.label);
   // The page script hands the event to each of its listeners.

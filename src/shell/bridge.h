@@ -22,6 +22,11 @@ namespace calmeria::shell {
 
 using Json = nlohmann::json;
 
+// How deeply the values that cross the bridge may nest: each argument of a call (and so every value the
+// page stores or emits) and each answer hold at most this many levels of arrays and objects. Deeper
+// arguments are refused with an error; a deeper answer is replaced by an error.
+inline constexpr int kMaxValueDepth = 64;
+
 // The end of one call: a value, or an error message that the page receives as a rejected promise.
 struct Outcome {
   bool ok = true;
@@ -111,6 +116,14 @@ class Bridge {
   // Scripts to evaluate right after the current call's reply (events kept for a new listener).
   std::vector<std::string> after_reply_;
 };
+
+// The levels of arrays and objects in `value` (0 for a scalar), counted without recursion.
+int nesting_depth(const Json& value);
+
+// The page's message with every lone UTF-16 surrogate escape (`\ud800` without its pair, which
+// JSON.stringify writes for a lone surrogate in a page string) and every invalid UTF-8 sequence inside
+// its strings replaced by U+FFFD, so that it parses; the rest is unchanged.
+std::string repair_json_text(std::string_view text);
 
 // The origin (`scheme://host[:port]`, lower-case scheme and host) of an absolute URI, or empty.
 std::string origin_of(std::string_view uri);

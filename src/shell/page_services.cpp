@@ -151,22 +151,27 @@ void register_os_info_service(Shell& shell, platform::OsInfo info) {
 
 void register_updater_service(Shell& shell, std::shared_ptr<core::updates::UpdaterService> updater) {
   Bridge& bridge = shell.bridge();
-  // Answers a call from the updater's thread on the main thread.
-  auto on_main = [&shell](Reply reply) {
-    return [&shell, reply = std::move(reply)](std::optional<std::string> error) mutable {
-      shell.dispatch([reply = std::move(reply), error = std::move(error)] { reply(from_error(error)); });
+  // The updater answers on its own thread, which may outlive the shell: replies go through the main
+  // thread's queue, which drops them once the shell is gone.
+  std::shared_ptr<MainThreadQueue> main_thread = shell.main_thread();
+  auto on_main = [main_thread](Reply reply) {
+    return [main_thread, reply = std::move(reply)](std::optional<std::string> error) mutable {
+      main_thread->post([reply = std::move(reply), error = std::move(error)] { reply(from_error(error)); });
     };
   };
 
-  bridge.add_call("updater.check", [&shell, updater](const Json&, Reply reply) {
-    updater->check([&shell, reply = std::move(reply)](core::updates::CheckOutcome outcome) mutable {
+  bridge.add_call("updater.check", [main_thread, updater](const Json&, Reply reply) {
+    updater->check([main_thread, reply = std::move(reply)](core::updates::CheckOutcome outcome) mutable {
       Outcome answer = Outcome::success(nullptr);
       if (auto* error = std::get_if<std::string>(&outcome)) {
         answer = Outcome::failure(*error);
       } else if (auto* update = std::get_if<core::updates::UpdateRecord>(&outcome)) {
-        answer = Outcome::success({{"version", update->version}, {"date", update->date}, {"notes", update->notes}});
+        answer = Outcome::success({{"version", update->version},
+                                   {"date", update->date},
+                                   {"notes", update->notes},
+                                   {"pending", update->pending}});
       }
-      shell.dispatch([reply = std::move(reply), answer = std::move(answer)] { reply(answer); });
+      main_thread->post([reply = std::move(reply), answer = std::move(answer)] { reply(answer); });
     });
   });
 

@@ -45,8 +45,9 @@ void register_notification_service(Shell& shell);
 // os.platform, os.version, os.arch, os.locale.
 void register_os_info_service(Shell& shell, platform::OsInfo info);
 
-// updater.check -> null or {version, date, notes}; updater.download, updater.install,
-// updater.download_and_install {version}. Run in the background; answered on the main thread.
+// updater.check -> null or {version, date, notes, pending}; updater.download, updater.install,
+// updater.download_and_install {version}. Run in the background; answered on the main thread, and never
+// once the shell is gone.
 void register_updater_service(Shell& shell, std::shared_ptr<core::updates::UpdaterService> updater);
 
 // process.exit {code}; process.restart (ends the loop, then `request_restart` starts the process anew).

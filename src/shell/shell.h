@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "core/link_opener.h"
+#include "core/log.h"
 #include "core/window_state.h"
 #include "shell/bridge.h"
+#include "shell/main_thread.h"
 
 namespace calmeria::shell {
 
@@ -70,8 +73,10 @@ class Shell {
   // Leaves the event loop; `run` then returns `code`.
   virtual void exit(int code) = 0;
 
-  // Runs `task` on the main thread, soon; callable from any thread.
+  // Runs `task` on the main thread, soon; callable from any thread that knows the shell is alive.
   virtual void dispatch(std::function<void()> task) = 0;
+  // The same, for threads that may outlive the shell: keep the queue, not the shell.
+  virtual std::shared_ptr<MainThreadQueue> main_thread() = 0;
   // Calls `on_readable` on the main thread whenever `fd` has data, for the life of the loop.
   virtual void watch_readable(int fd, std::function<void()> on_readable) = 0;
   // Opens an address with the system's default handler; false when that failed.
@@ -90,6 +95,9 @@ struct ShellConfig {
   bool accelerated_compositing = true;
   // Link clicks the host takes over open only inside this scope (see core::decide_link_click).
   core::LinkScope link_scope{};
+  // Where the shell reports what goes wrong in the web view (a crashed web process, a failed load, a
+  // refused navigation); standard error when there is none.
+  std::shared_ptr<core::Logger> logger{};
 };
 
 // Thrown by the setup step for the start-up errors that end the process.
@@ -104,6 +112,11 @@ using SetupStep = std::function<void(Shell& shell)>;
 // thread; then runs the event loop until `Shell::exit`. Returns the process's exit code; a fatal
 // start-up error is printed on standard error and returns 1.
 int run(const ShellConfig& config, const SetupStep& setup);
+
+// From this call on, SIGINT and SIGTERM end the application normally with exit code 0, like the tray's
+// "Quitter": a signal that arrives before the event loop runs ends `run` as soon as the loop starts. Call it
+// first in `main`, so that no moment of start-up is left to the signals' default action.
+void install_quit_signal_handlers();
 
 // True when the command line asks for WebDriver automation and this build allows it.
 bool automation_requested(std::span<const std::string_view> args);

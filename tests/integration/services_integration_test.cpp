@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,6 +47,8 @@ TEST_F(ServicesIntegration, ASecondStartShowsTheRunningInstancesHiddenWindowAndE
   auto first = launch({"--autostart"});
   ASSERT_EQ(first->command("state").value["visible"], false);
 
+  const std::string record_at_start = read_file(boot_record());
+
   // Even with --autostart, the second start shows the first instance's window.
   ProbeProcess second(home_, {"--autostart"});
   EXPECT_EQ(second.wait_for_exit(20s), 0);
@@ -53,16 +56,36 @@ TEST_F(ServicesIntegration, ASecondStartShowsTheRunningInstancesHiddenWindowAndE
 
   EXPECT_EQ(first->command("state").value["visible"], true);
 
-  // Both launches are on record: the second recorded its own before handing over.
+  // A few more clicks on the launcher: none of these starts is a launch of the application, so the
+  // boot-crash record still holds the running instance's launch alone, and a restart soon after is
+  // not taken for a crash loop.
+  for (int i = 0; i < 3; ++i) {
+    ProbeProcess again(home_);
+    EXPECT_EQ(again.wait_for_exit(20s), 0);
+  }
   Json record = Json::parse(read_file(boot_record()), nullptr, false);
   ASSERT_TRUE(record.is_array()) << read_file(boot_record());
-  EXPECT_EQ(record.size(), 2u);
+  EXPECT_EQ(record.size(), 1u) << read_file(boot_record());
+  EXPECT_EQ(read_file(boot_record()), record_at_start);
 
   // Once the first instance has ended, a start is the running instance again.
   ASSERT_TRUE(first->command("tray", "quit").ok);
   ASSERT_EQ(first->wait_for_exit(15s), 0);
   auto third = launch();
   EXPECT_EQ(third->command("state").value["visible"], true);
+}
+
+TEST_F(ServicesIntegration, SigtermDuringStartUpEndsWithExitCodeZero) {
+  // The boot-crash record is written early in start-up, long before the window and its page exist: a
+  // SIGTERM as soon as it appears must still end the process normally.
+  ProbeProcess host(home_);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!fs::exists(boot_record()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_TRUE(fs::exists(boot_record())) << "the host never recorded its launch";
+  host.terminate();
+  EXPECT_EQ(host.wait_for_exit(20s), 0);
 }
 
 TEST_F(ServicesIntegration, TheWindowStateIsSavedAtExitAndRestoredAtTheNextStart) {
@@ -96,6 +119,19 @@ TEST_F(ServicesIntegration, TheWindowStateIsSavedAtExitAndRestoredAtTheNextStart
   EXPECT_EQ(again["main"]["width"], 1100);
   EXPECT_EQ(again["main"]["x"], 40);
   EXPECT_EQ(again["main"]["y"], 30);
+
+  // A window saved larger than today's screen (1400 × 900 here) opens fitted to it.
+  again["main"]["width"] = 3000;
+  again["main"]["height"] = 2000;
+  write_file(window_state_file(), again.dump());
+  {
+    auto host = launch();
+    auto state = host->command("state");
+    EXPECT_EQ(state.value["width"], 1400) << state.value;
+    EXPECT_EQ(state.value["height"], 900) << state.value;
+    host->terminate();
+    ASSERT_EQ(host->wait_for_exit(15s), 0);
+  }
 
   // An unreadable file leaves the configured window.
   write_file(window_state_file(), "{not json");
@@ -202,6 +238,69 @@ TEST_F(ServicesIntegration, PageServicesAnswerThroughTheBridge) {
   EXPECT_NE(log.find("[webview][WARN] from the page second line"), std::string::npos) << log;
 }
 
+// The web processes this host started (WebKit names them WebKitWebProcess).
+std::vector<pid_t> web_processes_of(pid_t host) {
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = read_file(entry.path() / "stat");
+    const auto open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const std::string command = stat.substr(open + 1, close - open - 1);
+    pid_t parent = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &parent) != 2) continue;
+    if (parent == host && command.starts_with("WebKitWebProces")) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+TEST_F(ServicesIntegration, ACrashedWebProcessIsWrittenToTheLogFileAndThePageComesBack) {
+  auto host = launch();
+  const std::vector<pid_t> web = web_processes_of(host->pid());
+  ASSERT_FALSE(web.empty()) << "no web process found";
+  for (pid_t pid : web) kill(pid, SIGKILL);
+
+  const fs::path log_file = home_ / ".local" / "state" / "fr.calmeria.player" / "Calmeria.log";
+  std::string log;
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (log.find("[app_lib][ERROR] [Shell] the web process") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+    log = read_file(log_file);
+  }
+  EXPECT_NE(log.find("[app_lib][ERROR] [Shell] the web process"), std::string::npos) << log;
+  EXPECT_TRUE(host->wait_for_load(kOrigin + "/")) << "the page was not loaded again";
+}
+
+TEST_F(ServicesIntegration, TheBotChallengeFrameMayLoadButNeverBecomeThePage) {
+  auto host = launch();
+  wait_for_mount(*host);
+  // A frame from the bot challenge's origin, as the hosted sign-in page adds it (this machine has no network,
+  // so it fails to load there: what matters is that the host lets it go).
+  const std::string frame = "https://challenges.cloudflare.com/cdn-cgi/challenge-platform/frame";
+  auto framed = host->eval(
+      "const f = document.createElement('iframe'); f.src = '" + frame +
+      "'; await new Promise((r) => { f.onload = r; f.onerror = r; setTimeout(r, 10000);"
+      " document.body.appendChild(f); });"
+      "return true");
+  ASSERT_TRUE(framed.ok) << framed.value;
+  EXPECT_EQ(host->eval("return location.href").value, kOrigin + "/") << "after the frame";
+  EXPECT_FALSE(host->saw_line_containing("refused to navigate the page to " + frame)) << "the frame was refused";
+  // The same address as the top-level page is refused, and the application's page comes back.
+  ASSERT_TRUE(host->eval("location.href = 'https://challenges.cloudflare.com/elsewhere'; return true").ok);
+  bool seen = false;
+  for (int i = 0; i < 400 && !seen; ++i) {
+    seen = host->saw_line_containing("refused to show https://challenges.cloudflare.com/elsewhere as the page");
+  }
+  EXPECT_TRUE(seen) << "the top-level navigation was not refused";
+  EXPECT_TRUE(host->wait_for_load(kOrigin + "/")) << "the application's page did not come back";
+  wait_for_mount(*host);
+  auto location = host->eval("return location.href");
+  EXPECT_EQ(location.value, kOrigin + "/");
+}
+
 TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
   // A stand-in default browser and mail client that note what they were asked to open.
   const fs::path opened = home_ / "opened.txt";
@@ -225,7 +324,8 @@ TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
       "document.body.appendChild(a); a.click(); a.remove();"
       "await new Promise((r) => setTimeout(r, 300)); return location.href";
   for (const std::string href :
-       {"https://www.calmeria.fr/tarifs", "https://example.org/elsewhere", "mailto:contact@calmeria.fr"}) {
+       {"https://example.org/elsewhere", "mailto:x@calmeria.fr?attach=/etc/passwd", "https://www.calmeria.fr/tarifs",
+        "mailto:contact@calmeria.fr"}) {
     std::string script = click;
     script.replace(script.find("HREF"), 4, "'" + href + "'");
     auto clicked = host->eval(script);
@@ -233,19 +333,23 @@ TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
     EXPECT_EQ(clicked.value, kOrigin + "/") << "the page navigated away on " << href;
   }
 
+  // Each address starts its own opener process, so they may land in either order.
   std::string text;
-  for (int i = 0; i < 100 && text.find("mailto:") == std::string::npos; ++i) {
+  const auto both_opened = [&text] {
+    return text.find("mailto:") != std::string::npos &&
+           text.find("https://www.calmeria.fr/tarifs") != std::string::npos;
+  };
+  for (int i = 0; i < 100 && !both_opened(); ++i) {
     std::this_thread::sleep_for(100ms);
     text = read_file(opened);
   }
   // Give a wrongly allowed out-of-scope address the same time to show up.
   std::this_thread::sleep_for(500ms);
   text = read_file(opened);
-  // The in-scope https address is not checked here: on a freshly set-up machine the stand-in opener is
-  // not given it (seen on clean runs only, cause not found yet), while the host's decision to open it is
-  // covered by the link-click unit tests. The mail address and the refused address are checked.
+  EXPECT_NE(text.find("https://www.calmeria.fr/tarifs"), std::string::npos) << text;
   EXPECT_NE(text.find("mailto:contact@calmeria.fr"), std::string::npos) << text;
   EXPECT_EQ(text.find("example.org"), std::string::npos) << text;
+  EXPECT_EQ(text.find("attach"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -233,6 +233,88 @@ TEST_F(BridgeTest, ThePageCanEmitToItsOwnListeners) {
   EXPECT_EQ(scripts(), std::vector<std::string>{settle(3, false, "event.listen: expected {event, id}")});
 }
 
+// `levels` arrays inside each other, as JSON text written by hand (the page's JSON.stringify does the same).
+std::string nested_array_text(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+std::string message_with_args_text(std::int64_t id, std::string_view cmd, std::string_view args_text) {
+  return "{\"token\":\"" + std::string(kToken) + "\",\"id\":" + std::to_string(id) + ",\"cmd\":\"" + std::string(cmd) +
+         "\",\"args\":" + std::string(args_text) + "}";
+}
+
+TEST_F(BridgeTest, EveryCallIsAnsweredWhateverItsArgumentsHold) {
+  std::vector<Json> stored;
+  bridge_->add_call("store.set", [&](const Json& args) {
+    stored.push_back(args["value"]);
+    return Outcome::success();
+  });
+  const std::string too_deep = "store.set: arguments nested more than 64 levels deep are not accepted";
+  struct Case {
+    const char* name;
+    std::string args_text;
+    std::optional<Json> stored;  // nothing: refused with `too_deep`
+  };
+  for (const Case& c : {
+           // A lone surrogate as JSON.stringify writes it, high or low, in a value or a key.
+           Case{"lone high surrogate", R"({"key":"k","value":"a\ud83db"})", Json("a\xEF\xBF\xBD" "b")},
+           Case{"lone low surrogate", R"({"key":"k","value":"\udc00"})", Json("\xEF\xBF\xBD")},
+           Case{"high surrogate at the end", R"({"key":"k","value":"x\ud800"})", Json("x\xEF\xBF\xBD")},
+           Case{"a pair stays a pair", R"({"key":"k","value":"\ud83c\udfb5"})", Json("\xF0\x9F\x8E\xB5")},
+           Case{"lone surrogate in a key", R"({"key":"k","value":{"\udbff":1}})", Json{{"\xEF\xBF\xBD", 1}}},
+           Case{"escaped backslash before u", R"({"key":"k","value":"\\ud800"})", Json("\\ud800")},
+           Case{"invalid UTF-8 bytes", "{\"key\":\"k\",\"value\":\"a\xC0\xAF\xED\xA0\x80z\"}",
+                Json("a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz")},
+           Case{"64 levels", R"({"key":"k","value":)" + nested_array_text(64) + "}",
+                Json::parse(nested_array_text(64))},
+           Case{"65 levels", R"({"key":"k","value":)" + nested_array_text(65) + "}", std::nullopt},
+           Case{"10 000 levels", R"({"key":"k","value":)" + nested_array_text(10'000) + "}", std::nullopt},
+           Case{"100 000 levels of objects",
+                R"({"key":"k","value":)" + [] {
+                  std::string text;
+                  for (int i = 0; i < 100'000; ++i) text += "{\"a\":";
+                  return text + "1" + std::string(100'000, '}');
+                }() + "}",
+                std::nullopt},
+       }) {
+    stored.clear();
+    post(message_with_args_text(5, "store.set", c.args_text));
+    if (c.stored) {
+      EXPECT_EQ(scripts(), std::vector<std::string>{settle(5, true, nullptr)}) << c.name;
+      ASSERT_EQ(stored.size(), 1u) << c.name;
+      EXPECT_EQ(stored[0], *c.stored) << c.name;
+    } else {
+      EXPECT_EQ(scripts(), std::vector<std::string>{settle(5, false, too_deep)}) << c.name;
+      EXPECT_TRUE(stored.empty()) << c.name;
+    }
+  }
+}
+
+TEST_F(BridgeTest, AnAnswerOrEventTooDeepForThePageBecomesAnError) {
+  Json deep = Json::array();  // 64 levels
+  for (int i = 1; i < 64; ++i) deep = Json::array({deep});
+  Json deepest = Json::array({deep});
+  bridge_->add_call("store.get", [&](const Json& args) { return Outcome::success(args["key"] == "ok" ? deep : deepest); });
+  post(message(1, "store.get", {{"key", "ok"}}));
+  EXPECT_EQ(scripts(), std::vector<std::string>{settle(1, true, deep)});
+  post(message(2, "store.get", {{"key", "deeper"}}));
+  EXPECT_EQ(scripts(), std::vector<std::string>{settle(2, false, "the host's answer is nested more than 64 levels deep")});
+
+  post(message(3, "event.listen", {{"event", "e"}, {"id", 1}}));
+  scripts();
+  bridge_->emit("e", deepest);
+  EXPECT_TRUE(scripts().empty());
+  bridge_->emit("e", deep);
+  EXPECT_EQ(scripts(), std::vector<std::string>{event("e", deep)});
+}
+
+TEST(BridgeHelpers, NestingDepth) {
+  EXPECT_EQ(nesting_depth(Json(1)), 0);
+  EXPECT_EQ(nesting_depth(Json::object()), 1);
+  EXPECT_EQ(nesting_depth(Json::parse(R"({"a":[1,{"b":[]}],"c":{}})")), 4);
+  Json deep = Json::array();
+  for (int i = 1; i < 100'000; ++i) deep = Json::array({std::move(deep)});
+  EXPECT_EQ(nesting_depth(deep), 100'000);
+}
+
 TEST(BridgeHelpers, OriginOfAnAddress) {
   EXPECT_EQ(origin_of("calmeria://localhost/playlist/x?y#z"), "calmeria://localhost");
   EXPECT_EQ(origin_of("CALMERIA://LocalHost"), "calmeria://localhost");

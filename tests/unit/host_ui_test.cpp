@@ -57,6 +57,7 @@ class FakeShell final : public Shell {
   void set_accessory_mode() override { accessory = true; }
   void exit(int code) override { exit_code = code; }
   void dispatch(std::function<void()> task) override { task(); }
+  std::shared_ptr<MainThreadQueue> main_thread() override { return queue_; }
   void watch_readable(int, std::function<void()>) override {}
   bool open_external(const std::string&) override { return false; }
 
@@ -89,6 +90,7 @@ class FakeShell final : public Shell {
 
  private:
   Bridge bridge_;
+  std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>([](std::function<void()> task) { task(); });
 };
 
 TEST(Tray, TheMenuHasTheFourEntriesInOrder) {

@@ -112,6 +112,20 @@ TEST(SettingsStore, InvalidUtf8IsSavedWithReplacementCharacters) {
   EXPECT_TRUE(file_json(dir / "settings.json").contains("name"));
 }
 
+TEST(SettingsStore, TheFileIsWrittenCompactSoItsSizeFollowsTheValues) {
+  ScratchDir dir;
+  SettingsStore store(dir / "settings.json", {.auto_save_delay = std::nullopt});
+  // Indented, a value nested 64 deep costs about 64² spaces; compact, the file is the values themselves.
+  json nested = json::array();
+  for (int i = 1; i < 64; ++i) nested = json::array({nested});
+  store.set("nested", nested);
+  store.set("first_run_done", true);
+  ASSERT_TRUE(store.save());
+  const std::string text = read_file(dir / "settings.json");
+  EXPECT_EQ(text, json({{"first_run_done", true}, {"nested", nested}}).dump() + "\n");
+  EXPECT_LT(text.size(), 200u);
+}
+
 TEST(SettingsStoreAutoSave, EveryChangeRestartsTheQuietPeriodAndTheDriverSaves) {
   ScratchDir dir;
   ManualClock clock;

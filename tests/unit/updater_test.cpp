@@ -71,6 +71,10 @@ class Signer {
   std::filesystem::path secret_key_;
 };
 
+constexpr Platform kLinuxX8664{OsFamily::kLinux, CpuArch::kX86_64};
+const std::string kTrustedComment = "calmeria 0.2.0 linux x86_64";
+const ExpectedRelease kExpected{"0.2.0", kLinuxX8664, "0.1.0"};
+
 class SignedUpdate : public ::testing::Test {
  protected:
   ScratchDir dir;
@@ -82,13 +86,14 @@ class SignedUpdate : public ::testing::Test {
 
   void SetUp() override {
     write_file(release, release_bytes);
-    signature = signer.sign(release, "timestamp:1 file:calmeria-0.2.0");
+    signature = signer.sign(release, kTrustedComment);
     write_file(installed, "old executable");
     ::chmod(installed.c_str(), 0755);
   }
 
-  std::optional<std::string> install(const std::string& bytes, const std::string& signature_text) {
-    return install_verified(installed, bytes, signature_text, signer.key_setting());
+  std::optional<std::string> install(const std::string& bytes, const std::string& signature_text,
+                                     const ExpectedRelease& expected = kExpected) {
+    return install_verified(installed, bytes, signature_text, signer.key_setting(), expected);
   }
 
   void expect_untouched() {
@@ -169,7 +174,7 @@ TEST_F(SignedUpdate, GoodSignatureInstallsTheNewExecutable) {
 }
 
 TEST_F(SignedUpdate, LegacyNonPrehashedSignatureIsAlsoAccepted) {
-  std::string legacy = signer.sign(release, "legacy", /*legacy=*/true);
+  std::string legacy = signer.sign(release, kTrustedComment, /*legacy=*/true);
   ASSERT_EQ(install(release_bytes, legacy), std::nullopt);
   EXPECT_EQ(read_file(installed), release_bytes);
 }
@@ -180,9 +185,9 @@ TEST_F(SignedUpdate, EveryBadSignatureIsRefusedAndNothingInstalled) {
   tampered_bytes[10] ^= 1;
 
   std::string tampered_comment = signature;
-  size_t comment = tampered_comment.find("timestamp:1");
+  size_t comment = tampered_comment.find(kTrustedComment);
   ASSERT_NE(comment, std::string::npos);
-  tampered_comment.replace(comment, 11, "timestamp:2");
+  tampered_comment.replace(comment, kTrustedComment.size(), "calmeria 0.3.0 linux x86_64");
 
   std::string truncated = signature.substr(0, signature.size() / 2);
   std::string no_global = signature.substr(0, signature.find("trusted comment:"));
@@ -200,7 +205,7 @@ TEST_F(SignedUpdate, EveryBadSignatureIsRefusedAndNothingInstalled) {
   for (const Case& c : {
            Case{"tampered file", tampered_bytes, signature, "does not match"},
            Case{"tampered trusted comment", release_bytes, tampered_comment, "trusted comment"},
-           Case{"other key", release_bytes, other.sign(release, "timestamp:1 file:calmeria-0.2.0"),
+           Case{"other key", release_bytes, other.sign(release, kTrustedComment),
                 "another key"},
            Case{"missing signature", release_bytes, "", "missing"},
            Case{"truncated signature", release_bytes, truncated, ""},
@@ -215,9 +220,57 @@ TEST_F(SignedUpdate, EveryBadSignatureIsRefusedAndNothingInstalled) {
   }
 }
 
+TEST_F(SignedUpdate, TheSignatureMustNameTheAnnouncedVersionAndThisPlatform) {
+  struct Case {
+    const char* name;
+    std::string signed_for;  // the trusted comment the release was signed with
+    ExpectedRelease expected;
+    const char* reason;  // empty: installed
+  };
+  for (const Case& c : {
+           Case{"as announced", kTrustedComment, kExpected, ""},
+           Case{"an older build passed off as 0.2.0", "calmeria 0.0.9 linux x86_64", kExpected, "signature is for"},
+           Case{"another platform's build", "calmeria 0.2.0 darwin x86_64", kExpected, "signature is for"},
+           Case{"another architecture", "calmeria 0.2.0 linux aarch64", kExpected, "signature is for"},
+           Case{"minisign's default comment", "timestamp:1 file:calmeria-0.2.0", kExpected, "signature is for"},
+           Case{"more after the target", kTrustedComment + " extra", kExpected, "signature is for"},
+           Case{"another product", "other 0.2.0 linux x86_64", kExpected, "signature is for"},
+           // A downgrade or a re-install of the running version, even when signed as such.
+           Case{"older than the running version", "calmeria 0.0.9 linux x86_64",
+                {"0.0.9", kLinuxX8664, "0.1.0"}, "not newer"},
+           Case{"the running version", "calmeria 0.1.0 linux x86_64", {"0.1.0", kLinuxX8664, "0.1.0"}, "not newer"},
+           Case{"a pre-release of the running version", "calmeria 0.1.0-beta.1 linux x86_64",
+                {"0.1.0-beta.1", kLinuxX8664, "0.1.0"}, "not newer"},
+       }) {
+    write_file(installed, "old executable");
+    const std::string signed_release = signer.sign(release, c.signed_for);
+    std::optional<std::string> error = install(release_bytes, signed_release, c.expected);
+    if (std::string_view(c.reason).empty()) {
+      EXPECT_EQ(error, std::nullopt) << c.name;
+      EXPECT_EQ(read_file(installed), release_bytes) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(error.has_value()) << c.name << " was installed";
+    EXPECT_NE(error->find(c.reason), std::string::npos) << c.name << ": " << *error;
+    expect_untouched();
+  }
+}
+
+TEST(UpdateCheck, AKeyLessBuildNeverAsksTheUpdateService) {
+  UpdaterConfig config{"https://u.example.test", "", "0.1.0", kLinuxX8664, "/nonexistent/calmeria"};
+  bool asked = false;
+  CheckOutcome outcome = check(config, [&](const std::string&) -> FetchResult {
+    asked = true;
+    return HttpResponse{204, ""};
+  });
+  ASSERT_TRUE(std::holds_alternative<std::string>(outcome));
+  EXPECT_NE(std::get<std::string>(outcome).find("no update key"), std::string::npos);
+  EXPECT_FALSE(asked);
+}
+
 TEST_F(SignedUpdate, KeySettingMustBeConfiguredAndWellFormed) {
   for (const std::string& setting : {std::string(), std::string("not base64!"), base64("just some text\n")}) {
-    std::optional<std::string> error = install_verified(installed, release_bytes, signature, setting);
+    std::optional<std::string> error = install_verified(installed, release_bytes, signature, setting, kExpected);
     ASSERT_TRUE(error.has_value()) << setting;
     expect_untouched();
   }
@@ -284,6 +337,7 @@ TEST_F(SignedUpdate, DownloadFailuresAreReportedAndNothingInstalled) {
 class UpdaterServiceTest : public SignedUpdate {
  protected:
   std::string answered_signature;
+  std::string offered_version = "0.2.0";  // empty: the service answers 204, no update
   int downloads = 0;
 
   UpdaterService service() {
@@ -295,8 +349,9 @@ class UpdaterServiceTest : public SignedUpdate {
                          installed};
     Fetch fetch = [this](const std::string& url) -> FetchResult {
       if (url == "https://u.example.test/v1/linux/x86_64/0.1.0") {
-        nlohmann::json answer = {{"version", "0.2.0"},
-                                 {"url", "https://u.example.test/calmeria-0.2.0"},
+        if (offered_version.empty()) return HttpResponse{204, ""};
+        nlohmann::json answer = {{"version", offered_version},
+                                 {"url", "https://u.example.test/calmeria-" + offered_version},
                                  {"signature", answered_signature}};
         return HttpResponse{200, answer.dump()};
       }
@@ -345,10 +400,41 @@ TEST_F(UpdaterServiceTest, DownloadVerifiesAndInstallPutsItInPlace) {
   EXPECT_EQ(read_file(installed), release_bytes);
 }
 
+TEST_F(UpdaterServiceTest, AnInstalledUpdateIsReportedAsPendingAndNeverFetchedAgain) {
+  UpdaterService updater = service();
+  ASSERT_TRUE(std::holds_alternative<UpdateRecord>(check(updater)));
+  ASSERT_EQ(run(updater, &UpdaterService::download_and_install, "0.2.0"), std::nullopt);
+  ASSERT_EQ(downloads, 1);
+
+  // The next 4-hourly checks: the service still offers 0.2.0, then has nothing at all to offer.
+  for (int i = 0; i < 2; ++i) {
+    CheckOutcome later = check(updater);
+    ASSERT_TRUE(std::holds_alternative<UpdateRecord>(later)) << i;
+    EXPECT_EQ(std::get<UpdateRecord>(later).version, "0.2.0");
+    EXPECT_TRUE(std::get<UpdateRecord>(later).pending);
+    EXPECT_EQ(run(updater, &UpdaterService::download_and_install, "0.2.0"), std::nullopt);
+    EXPECT_EQ(run(updater, &UpdaterService::download, "0.2.0"), std::nullopt);
+    EXPECT_EQ(run(updater, &UpdaterService::install, "0.2.0"), std::nullopt);
+    offered_version = "";  // 204 from now on
+  }
+  EXPECT_EQ(downloads, 1) << "the installed update was downloaded again";
+  EXPECT_EQ(read_file(installed), release_bytes);
+
+  // A newer release than the installed one is a real update again.
+  offered_version = "0.3.0";
+  answered_signature = signer.sign(release, "calmeria 0.3.0 linux x86_64");
+  CheckOutcome newer = check(updater);
+  ASSERT_TRUE(std::holds_alternative<UpdateRecord>(newer));
+  EXPECT_EQ(std::get<UpdateRecord>(newer).version, "0.3.0");
+  EXPECT_FALSE(std::get<UpdateRecord>(newer).pending);
+  EXPECT_EQ(run(updater, &UpdaterService::download_and_install, "0.3.0"), std::nullopt);
+  EXPECT_EQ(downloads, 2);
+}
+
 TEST_F(UpdaterServiceTest, ABadlySignedUpdateIsRefusedAtDownload) {
   UpdaterService updater = service();
   Signer other(dir, "other");
-  std::string foreign = other.sign(release, "timestamp:1");
+  std::string foreign = other.sign(release, kTrustedComment);
   answered_signature = foreign;
   ASSERT_TRUE(std::holds_alternative<UpdateRecord>(check(updater)));
   std::optional<std::string> error = run(updater, &UpdaterService::download, "0.2.0");

@@ -109,5 +109,44 @@ TEST(WindowStatePlacement, KeepsPositionsOnAScreenAndRaisesSmallSizes) {
   }
 }
 
+TEST(WindowStatePlacement, ASavedWindowLargerThanItsScreenIsFittedToIt) {
+  const ScreenArea laptop{0, 0, 1366, 768};
+  const ScreenArea wide{1366, 0, 2560, 1440};
+  struct Case {
+    const char* name;
+    WindowState saved;
+    std::vector<ScreenArea> screens;
+    bool use_position;
+    int x, y, width, height;
+  };
+  for (const Case& c : {
+           // Saved on a large screen, which has since been replaced by a small one.
+           Case{"larger than the only screen", {0, 0, 2400, 1300, false, true, true, false}, {laptop}, true, 0, 0,
+                1366, 768},
+           Case{"wider only, moved back onto it", {300, 20, 1500, 700, false, true, true, false}, {laptop}, true, 0,
+                20, 1366, 700},
+           // The position is lost (its screen is gone): the window is centred on the primary screen.
+           Case{"position lost, fitted to the primary", {5000, 100, 2400, 1300, false, true, true, false},
+                {laptop, wide}, false, 5000, 100, 1366, 768},
+           // Fitted to the screen that holds its title area, not to the primary one.
+           Case{"on the larger second screen", {1400, 10, 2400, 1300, false, true, true, false}, {laptop, wide}, true,
+                1400, 10, 2400, 1300},
+           Case{"on the smaller primary screen", {100, 50, 2400, 1300, false, true, true, false}, {laptop, wide},
+                true, 0, 0, 1366, 768},
+           // The minimum size still wins on a screen smaller than it.
+           Case{"screen below the minimum", {0, 0, 1200, 900, false, true, true, false}, {{0, 0, 800, 600}}, true, 0,
+                0, 960, 640},
+       }) {
+    Placement placement = fit_to_screens(c.saved, c.screens, 960, 640);
+    EXPECT_EQ(placement.use_position, c.use_position) << c.name;
+    EXPECT_EQ(placement.state.width, c.width) << c.name;
+    EXPECT_EQ(placement.state.height, c.height) << c.name;
+    if (c.use_position) {
+      EXPECT_EQ(placement.state.x, c.x) << c.name;
+      EXPECT_EQ(placement.state.y, c.y) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calmeria::core

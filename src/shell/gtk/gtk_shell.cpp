@@ -2,7 +2,6 @@
 // libraries lives in this directory.
 
 #include <glib-unix.h>
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 #include <libsoup/soup.h>
@@ -22,6 +21,7 @@
 #include "shell/gtk/screens.h"
 #include "shell/gtk/system_theme.h"
 #include "shell/gtk/test_hooks.h"
+#include "shell/navigation_rule.h"
 #include "shell/shell.h"
 #include "web_policy_config.h"
 
@@ -146,6 +146,10 @@ class GtkShell final : public Shell {
   explicit GtkShell(const ShellConfig& config)
       : config_(config),
         policy_(policy::content_security_policy(build::kPolicyOrigins, assets::embedded_assets().script_hashes)) {
+    navigation_.page_origins = trusted_origins();
+    if (!build::kPolicyOrigins.human_verification_origin.empty()) {
+      navigation_.frame_origins.push_back(origin_of(build::kPolicyOrigins.human_verification_origin));
+    }
     BridgeOptions options{.trusted_origins = trusted_origins(), .session_token = new_session_token()};
     bridge_ = std::make_unique<Bridge>(std::move(options), [this](std::string_view label, const std::string& script) {
       if (auto* handle = find(label)) {
@@ -156,6 +160,7 @@ class GtkShell final : public Shell {
   }
 
   ~GtkShell() override {
+    main_thread_->close();  // the updater's threads may still answer: their replies are dropped from now on
     if (indicator_ != nullptr) g_object_unref(indicator_);
   }
 
@@ -255,6 +260,7 @@ class GtkShell final : public Shell {
     g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(&GtkShell::on_permission_request), this);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(&GtkShell::on_web_process_terminated), this);
+    g_signal_connect(view, "load-failed", G_CALLBACK(&GtkShell::on_load_failed), this);
     windows_.push_back(std::move(handle));
 
     webkit_web_view_load_uri(view, page_url().c_str());
@@ -275,15 +281,8 @@ class GtkShell final : public Shell {
     gtk_main_quit();
   }
 
-  void dispatch(std::function<void()> task) override {
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          (*static_cast<std::function<void()>*>(data))();
-          return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-  }
+  void dispatch(std::function<void()> task) override { main_thread_->post(std::move(task)); }
+  std::shared_ptr<MainThreadQueue> main_thread() override { return main_thread_; }
 
   void watch_readable(int fd, std::function<void()> on_readable) override {
     g_unix_fd_add_full(
@@ -399,12 +398,30 @@ class GtkShell final : public Shell {
     g_free(text);
   }
 
+  // Only the top-level page reports its loads here: it is held to the application's own origin (frames were
+  // let through by on_decide_policy as far as the policy lets frames load).
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
+    const char* uri = webkit_web_view_get_uri(view);
+    const bool foreign = uri != nullptr && !self->navigation_.allows_page(uri);
     // A new document has no listeners: the old page's subscriptions go with it.
     if (event == WEBKIT_LOAD_COMMITTED) {
       if (GtkWindowHandle* handle = handle_of(view)) self->bridge_->on_page_reset(handle->label());
+      // WebKit has already moved the view to another web process for the other site (stopping the load
+      // there leaves an empty page): once that page commits, the application's page is loaded again.
+      if (foreign) self->back_to_the_application(view, uri);
     }
+  }
+
+  void back_to_the_application(WebKitWebView* view, const char* refused_uri) {
+    report(core::LogLevel::kWarning, std::string("[Shell] refused to show ") + refused_uri + " as the page");
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer held) -> gboolean {
+          webkit_web_view_load_uri(WEBKIT_WEB_VIEW(held), page_url().c_str());
+          return G_SOURCE_REMOVE;
+        },
+        g_object_ref(view), g_object_unref);
   }
 
   // A link click the host takes over (see core::decide_link_click) opens outside, or nowhere; otherwise the
@@ -447,8 +464,8 @@ class GtkShell final : public Shell {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
-    if (uri != nullptr && !self->bridge_->is_trusted_page(uri)) {
-      std::cerr << "[Shell] refused to navigate the page to " << uri << '\n';
+    if (uri != nullptr && !self->navigation_.may_start(uri)) {
+      self->report(core::LogLevel::kWarning, std::string("[Shell] refused to navigate the page to ") + uri);
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -462,9 +479,42 @@ class GtkShell final : public Shell {
     return TRUE;
   }
 
-  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
-    std::cerr << "[Shell] the web process ended (reason " << static_cast<int>(reason) << "); reloading the page\n";
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                        gpointer data) {
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                  ? "crashed"
+                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
+                                                                            : "was ended";
+    static_cast<GtkShell*>(data)->report(
+        core::LogLevel::kError, std::string("[Shell] the web process ") + why + "; reloading the page");
     webkit_web_view_reload(view);
+  }
+
+  // A load the page asked for and did not get; cancelled loads and navigations the host refused are not failures.
+  static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar* failing_uri, GError* error,
+                                 gpointer data) {
+    auto* self = static_cast<GtkShell*>(data);
+    // A top-level load elsewhere that failed on its way: no error page, the application's page again.
+    if (failing_uri != nullptr && !self->navigation_.allows_page(failing_uri)) {
+      self->back_to_the_application(view, failing_uri);
+      return TRUE;
+    }
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+      return FALSE;
+    }
+    self->report(core::LogLevel::kError, std::string("[Shell] the page failed to load ") +
+                                                                     (failing_uri ? failing_uri : "") + ": " +
+                                                                     (error ? error->message : "unknown error"));
+    return FALSE;
+  }
+
+  // To the host's log (standard output and the log file), or standard error without one.
+  void report(core::LogLevel level, const std::string& message) {
+    if (config_.logger) {
+      config_.logger->log(level, core::kHostLogTarget, message);
+    } else {
+      std::cerr << message << '\n';
+    }
   }
 
   static gboolean on_close_request(GtkWidget* window, GdkEvent*, gpointer) {
@@ -494,7 +544,19 @@ class GtkShell final : public Shell {
   }
 #endif
 
+  static void post_to_main_loop(std::function<void()> task) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          (*static_cast<std::function<void()>*>(data))();
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  }
+
   ShellConfig config_;
+  NavigationRule navigation_;
+  std::shared_ptr<MainThreadQueue> main_thread_ = std::make_shared<MainThreadQueue>(&GtkShell::post_to_main_loop);
   std::string policy_;
   std::unique_ptr<Bridge> bridge_;
   WebKitWebContext* context_ = nullptr;
@@ -505,7 +567,23 @@ class GtkShell final : public Shell {
   int exit_code_ = 0;
 };
 
+// The shell whose event loop runs (or is about to), for the quit signals; touched on the main thread only.
+GtkShell* g_running_shell = nullptr;
+bool g_quit_requested = false;
+
+gboolean on_quit_signal(gpointer) {
+  g_quit_requested = true;
+  if (g_running_shell != nullptr && gtk_main_level() > 0) g_running_shell->exit(0);
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
+
+void install_quit_signal_handlers() {
+  // GLib takes the signals at once and runs the handler on the main thread when its loop next turns.
+  g_unix_signal_add(SIGINT, on_quit_signal, nullptr);
+  g_unix_signal_add(SIGTERM, on_quit_signal, nullptr);
+}
 
 bool automation_requested(std::span<const std::string_view> args) {
   if (!CALMERIA_AUTOMATION) return false;
@@ -553,16 +631,12 @@ int run(const ShellConfig& config, const SetupStep& setup) {
   });
 #endif
 
-  // SIGINT and SIGTERM end the application normally, like the tray's "Quitter".
-  const auto quit_on_signal = +[](gpointer data) -> gboolean {
-    static_cast<GtkShell*>(data)->exit(0);
-    return G_SOURCE_REMOVE;
-  };
-  g_unix_signal_add(SIGINT, quit_on_signal, &shell);
-  g_unix_signal_add(SIGTERM, quit_on_signal, &shell);
-
-  gtk_main();
-  return shell.exit_code();
+  // SIGINT and SIGTERM (see install_quit_signal_handlers) end the loop like the tray's "Quitter"; one that
+  // came during start-up is handled as soon as the loop turns.
+  g_running_shell = &shell;
+  if (!g_quit_requested) gtk_main();
+  g_running_shell = nullptr;
+  return g_quit_requested ? 0 : shell.exit_code();
 }
 
 }  // namespace calmeria::shell
