@@ -10,6 +10,8 @@ import { useSettingsContext } from '../settings/SettingsProvider';
 import type { HistoryEntry } from '../storage/keys';
 import { TRACKS, getTrackById, type Track } from '../tracks';
 import { recordUsageEvent } from '../usage/recorder';
+import { CONFIG } from '../config';
+import { reportError } from '../errors/reportError';
 import { getHistory, logPlayed, subscribeHistory } from './history';
 import { getLikedTracks, subscribeLikedTracks, toggleLike } from './likedTracks';
 import { browserMediaControls } from './mediaSession';
@@ -161,10 +163,11 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
         store: usePlayerStore,
         catalogue: TRACKS,
         history: { get: getHistory, log: logPlayed },
-        service: serviceFromRpc(rpc),
+        // Without a hosted service the controller chooses and records locally, at once.
+        service: CONFIG.serviceConfigured ? serviceFromRpc(rpc) : null,
         recordUsage: recordUsageEvent,
         showError: (text) => notify('error', text),
-        reportError: () => {},
+        reportError: (error, context) => reportError('Player', error, context),
         mediaControls: browserMediaControls(),
         businessType: () => useBusinessProfile.getState().businessType,
         ...depsRef.current,
