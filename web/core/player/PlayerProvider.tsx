@@ -10,7 +10,6 @@ import { useSettingsContext } from '../settings/SettingsProvider';
 import type { HistoryEntry } from '../storage/keys';
 import { TRACKS, getTrackById, type Track } from '../tracks';
 import { recordUsageEvent } from '../usage/recorder';
-import { CONFIG } from '../config';
 import { reportError } from '../errors/reportError';
 import { getHistory, logPlayed, subscribeHistory } from './history';
 import { getLikedTracks, subscribeLikedTracks, toggleLike } from './likedTracks';
@@ -163,8 +162,9 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
         store: usePlayerStore,
         catalogue: TRACKS,
         history: { get: getHistory, log: logPlayed },
-        // Without a hosted service the controller chooses and records locally, at once.
-        service: CONFIG.serviceConfigured ? serviceFromRpc(rpc) : null,
+        // Without a hosted service the RPC client fails every call at once, without a request, and the
+        // controller carries on with its own choice.
+        service: serviceFromRpc(rpc),
         recordUsage: recordUsageEvent,
         showError: (text) => notify('error', text),
         reportError: (error, context) => reportError('Player', error, context),
