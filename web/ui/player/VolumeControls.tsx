@@ -59,7 +59,7 @@ export function VolumeControls({ volume, onVolumeChange, queueOpen, onToggleQueu
           </button>
         </Popover.Trigger>
         <Popover.Portal>
-          <Popover.Content className="player-volume__popover" side="top" sideOffset={10}>
+          <Popover.Content className="player-volume__popover" side="top" sideOffset={10} collisionPadding={12}>
             <VolumeRange volume={volume} onVolumeChange={onVolumeChange} />
           </Popover.Content>
         </Popover.Portal>
