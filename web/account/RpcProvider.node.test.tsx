@@ -43,8 +43,16 @@ describe('query cache defaults', () => {
     });
     expect(peer.requests).toHaveLength(1);
     expect(rpcQueryKey('salons.byId', { id: 's' })).toEqual(['salons.byId', { id: 's' }]);
-    expect(rpcQueryOptions(client, 'salons.mineCurrent')).toMatchObject({ staleTime: 300_000, retry: 1, refetchOnWindowFocus: false });
-    expect(rpcQueryOptions(client, 'zones.list')).toMatchObject({ staleTime: 30_000, retry: false });
+    const shop = rpcQueryOptions(client, 'salons.mineCurrent');
+    expect(shop).toMatchObject({ staleTime: 300_000, refetchOnWindowFocus: false });
+    const lost = new Error('Failed to fetch');
+    // One retry for the shop, none for the zones.
+    const retries = (options: { retry?: unknown }) =>
+      [0, 1].map((count) => (options.retry as (count: number, error: Error) => boolean)(count, lost));
+    expect(retries(shop)).toEqual([true, false]);
+    const zones = rpcQueryOptions(client, 'zones.list');
+    expect(zones).toMatchObject({ staleTime: 30_000 });
+    expect(retries(zones)).toEqual([false, false]);
   });
 });
 

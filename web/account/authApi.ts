@@ -2,7 +2,7 @@
 
 import { bearerHeader } from './accessToken';
 import { bodyError, requestJson } from './jsonRequest';
-import { CONFIG } from '../core/config';
+import { resolveOrigin } from './serviceAvailability';
 
 export const AUTH_TEXTS = {
   network: 'Erreur réseau',
@@ -15,8 +15,10 @@ export interface AuthApiOptions {
   fetch?: typeof fetch;
 }
 
-function authUrl(path: string, options: AuthApiOptions): string {
-  return `${options.origin ?? CONFIG.apiOrigin}/api/auth/${path}`;
+/** The endpoint's address, or null when this build has no service (the call then fails at once). */
+function authUrl(path: string, options: AuthApiOptions): string | null {
+  const origin = resolveOrigin(options.origin, 'api');
+  return origin === null ? null : `${origin}/api/auth/${path}`;
 }
 
 export type CheckEmailResult = { status: string; [field: string]: unknown } | { error: string; status: null };
@@ -79,9 +81,11 @@ export async function forgotPassword(
 
 /** Best effort: tells the service that the signed-in user has set a password. Only logs failures. */
 export async function markPasswordSet(token: string | null, options: AuthApiOptions = {}): Promise<void> {
+  const url = authUrl('mark-password-set', options);
+  if (url === null) return;
   const doFetch = options.fetch ?? fetch;
   try {
-    const response = await doFetch(authUrl('mark-password-set', options), {
+    const response = await doFetch(url, {
       method: 'POST',
       headers: bearerHeader(token),
     });

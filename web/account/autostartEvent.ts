@@ -1,15 +1,17 @@
 // The desktop event sent when the start-at-login setting was switched in the host.
 
-import { CONFIG } from '../core/config';
+import { resolveOrigin } from './serviceAvailability';
 
-/** Fire and forget: the answer and any failure are ignored. */
+/** Fire and forget: the answer and any failure are ignored. Nothing is sent when no service is configured. */
 export async function postAutostartEvent(
   enabled: boolean,
   options: { origin?: string; fetch?: typeof fetch } = {},
 ): Promise<void> {
+  const origin = resolveOrigin(options.origin, 'productionApi');
+  if (origin === null) return;
   const doFetch = options.fetch ?? fetch;
   try {
-    await doFetch(`${options.origin ?? CONFIG.productionApiOrigin}/api/tracking/events`, {
+    await doFetch(`${origin}/api/tracking/events`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({

@@ -1,7 +1,7 @@
 // Download of the shop's broadcast certificate (a PDF).
 
 import { bearerHeader } from './accessToken';
-import { CONFIG } from '../core/config';
+import { resolveOrigin } from './serviceAvailability';
 
 export const CERTIFICATE_TEXTS = {
   notFound: 'Certificat introuvable. Régénérez-le depuis votre profil.',
@@ -13,9 +13,11 @@ export type CertificateDownload = { ok: true; file: Blob } | { error: string };
 export async function downloadCertificate(
   options: { origin?: string; token?: string | null; fetch?: typeof fetch } = {},
 ): Promise<CertificateDownload> {
+  const origin = resolveOrigin(options.origin, 'api');
+  if (origin === null) return { error: CERTIFICATE_TEXTS.failed };
   const doFetch = options.fetch ?? fetch;
   try {
-    const response = await doFetch(`${options.origin ?? CONFIG.apiOrigin}/api/certificate/download`, {
+    const response = await doFetch(`${origin}/api/certificate/download`, {
       method: 'GET',
       headers: bearerHeader(options.token),
     });

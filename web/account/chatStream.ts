@@ -1,6 +1,7 @@
 // The support assistant's answer: a text event stream of `data:` lines carrying JSON events.
 
 import { bearerHeader } from './accessToken';
+import { ServiceNotConfiguredError } from './serviceAvailability';
 
 export interface ChatStreamEvent {
   /** A piece of the answer, appended in order. */
@@ -50,7 +51,7 @@ function parseDataLine(line: string): ChatStreamEvent | null {
 }
 
 export interface ChatRequest {
-  /** Production API origin (support page) or support widget origin. */
+  /** Production API origin (support page) or support widget origin; empty when not configured. */
   origin: string;
   message: string;
   sessionId: string;
@@ -70,6 +71,8 @@ export class ChatRequestError extends Error {
 
 /** Posts one message and reads the streamed answer; rejects on a failure status or a lost stream. */
 export async function sendChatMessage(request: ChatRequest): Promise<void> {
+  // An empty origin is a deployment without this service: fail at once rather than ask the page's own origin.
+  if (!request.origin) throw new ServiceNotConfiguredError();
   const doFetch = request.fetch ?? fetch;
   const response = await doFetch(`${request.origin}/api/sav/chat`, {
     method: 'POST',

@@ -1,6 +1,6 @@
 // Look-up of active French businesses in the public company-directory search service.
 
-import { CONFIG } from '../core/config';
+import { resolveOrigin, ServiceNotConfiguredError } from './serviceAvailability';
 
 export interface CompanyCandidate {
   name: string;
@@ -49,7 +49,7 @@ interface DirectoryItem {
 }
 
 /** The request address, its parameters in the service's documented order. */
-export function companySearchUrl(search: CompanySearch, origin = CONFIG.companyDirectoryOrigin): string {
+export function companySearchUrl(search: CompanySearch, origin: string): string {
   const params = new URLSearchParams();
   const text = search.query?.trim();
   if (text) params.append('q', text);
@@ -82,11 +82,16 @@ export function toCandidate(item: DirectoryItem): CompanyCandidate {
   };
 }
 
-/** Rejects on a failure status ("API recherche-entreprises: {status}") or after the time-out. */
+/**
+ * Rejects on a failure status ("API recherche-entreprises: {status}") or after the time-out, and at once,
+ * without a request, when this build has no directory origin.
+ */
 export async function searchCompanies(
   search: CompanySearch,
   options: CompanyDirectoryOptions = {},
 ): Promise<CompanyCandidate[]> {
+  const origin = resolveOrigin(options.origin, 'companyDirectory');
+  if (origin === null) throw new ServiceNotConfiguredError();
   const doFetch = options.fetch ?? fetch;
   const controller = new AbortController();
   const timer = setTimeout(
@@ -94,7 +99,7 @@ export async function searchCompanies(
     options.timeoutMs ?? COMPANY_SEARCH_TIMEOUT_MS,
   );
   try {
-    const response = await doFetch(companySearchUrl(search, options.origin), {
+    const response = await doFetch(companySearchUrl(search, origin), {
       headers: { Accept: 'application/json' },
       signal: controller.signal,
     });

@@ -1,5 +1,7 @@
 // Plain JSON calls to the hosted service: one request, its status and its parsed body.
 
+import { ServiceNotConfiguredError } from './serviceAvailability';
+
 export type JsonAnswer =
   | { kind: 'answer'; ok: boolean; status: number; body: unknown }
   /** No answer arrived, or its body was not JSON. */
@@ -13,7 +15,9 @@ export interface JsonRequestInit {
   fetch?: typeof fetch;
 }
 
-export async function requestJson(url: string, init: JsonRequestInit): Promise<JsonAnswer> {
+/** A null `url` (no service configured) answers at once as if nothing came back, without a request. */
+export async function requestJson(url: string | null, init: JsonRequestInit): Promise<JsonAnswer> {
+  if (url === null) return { kind: 'no-answer', error: new ServiceNotConfiguredError() };
   const doFetch = init.fetch ?? fetch;
   const headers: Record<string, string> = { ...init.headers };
   if (init.body !== undefined) headers['Content-Type'] = 'application/json';

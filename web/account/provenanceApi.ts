@@ -1,7 +1,7 @@
 // A track's provenance manifest. Only its presence matters; anything else counts as pending.
 
 import { bearerHeader } from './accessToken';
-import { CONFIG } from '../core/config';
+import { resolveOrigin } from './serviceAvailability';
 
 export interface ProvenanceRequestOptions {
   origin?: string;
@@ -16,16 +16,20 @@ export type ProvenanceAnswer =
   /** The service answered with a failure status. */
   | { kind: 'refused'; status: number }
   /** No answer arrived, or its body was not a JSON manifest. */
-  | { kind: 'failed'; error: unknown };
+  | { kind: 'failed'; error: unknown }
+  /** This build has no service: nothing was asked. */
+  | { kind: 'unavailable' };
 
-export function provenanceManifestUrl(trackId: number, origin: string = CONFIG.applicationOrigin): string {
+export function provenanceManifestUrl(trackId: number, origin: string): string {
   return `${origin}/api/tracks/${encodeURIComponent(String(trackId))}/c2pa.manifest`;
 }
 
 export async function requestProvenanceManifest(trackId: number, options: ProvenanceRequestOptions = {}): Promise<ProvenanceAnswer> {
+  const origin = resolveOrigin(options.origin, 'application');
+  if (origin === null) return { kind: 'unavailable' };
   const doFetch = options.fetch ?? fetch;
   try {
-    const response = await doFetch(provenanceManifestUrl(trackId, options.origin), {
+    const response = await doFetch(provenanceManifestUrl(trackId, origin), {
       headers: bearerHeader(options.token),
     });
     if (!response.ok) return { kind: 'refused', status: response.status };

@@ -7,7 +7,7 @@ import { observable, type Unsubscribable } from '@trpc/server/observable';
 import superjson from 'superjson';
 import { getAccessToken } from './accessToken';
 import type { MutationPath, ProcedureInput, ProcedureOutput, QueryPath } from './rpcContract';
-import { CONFIG } from '../core/config';
+import { resolveOrigin, ServiceNotConfiguredError } from './serviceAvailability';
 
 /** The failure every call rejects with: `message`, the error object (`shape`) and its `data`. */
 export type RpcError = TRPCClientError<AnyRouter>;
@@ -29,8 +29,11 @@ export interface RpcClient {
 }
 
 export interface RpcClientOptions {
-  /** Origin of the service; the endpoint is `{origin}/api/trpc`. */
-  origin?: string;
+  /**
+   * Origin of the service; the endpoint is `{origin}/api/trpc`. Null (the default when this build has no
+   * service): every call fails at once with `ServiceNotConfiguredError`, without a request.
+   */
+  origin?: string | null;
   /** Read before every request; the default reads the current session. */
   getToken?: () => string | null;
   fetch?: typeof fetch;
@@ -77,21 +80,30 @@ function abortBeforeDispatchLink(): TRPCLink<AnyRouter> {
   };
 }
 
+/** Fails every call at once: the build has no service to send it to. */
+function notConfiguredLink(): TRPCLink<AnyRouter> {
+  return () => () => observable((observer) => observer.error(TRPCClientError.from(new ServiceNotConfiguredError())));
+}
+
 export function createRpcClient(options: RpcClientOptions = {}): RpcClient {
   const getToken = options.getToken ?? getAccessToken;
+  const origin = resolveOrigin(options.origin, 'api');
   const untyped = createTRPCUntypedClient<AnyRouter>({
-    links: [
-      abortBeforeDispatchLink(),
-      httpBatchLink({
-        url: rpcEndpoint(options.origin ?? CONFIG.apiOrigin),
-        transformer: superjson,
-        fetch: options.fetch,
-        headers() {
-          const token = getToken();
-          return token ? { Authorization: `Bearer ${token}` } : {};
-        },
-      }),
-    ],
+    links:
+      origin === null
+        ? [notConfiguredLink()]
+        : [
+            abortBeforeDispatchLink(),
+            httpBatchLink({
+              url: rpcEndpoint(origin),
+              transformer: superjson,
+              fetch: options.fetch,
+              headers() {
+                const token = getToken();
+                return token ? { Authorization: `Bearer ${token}` } : {};
+              },
+            }),
+          ],
   });
   return {
     query: (path, ...[input, callOptions]) => untyped.query(path, input, callOptions) as never,

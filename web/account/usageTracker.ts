@@ -1,7 +1,7 @@
 // Shop listening records: queued, posted in batches, and handed over when the page is hidden.
 
 import type { ListeningFields, ListeningRecord, ListeningRecordName } from './usageEvents';
-import { CONFIG } from '../core/config';
+import { serviceOrigin, ServiceNotConfiguredError } from './serviceAvailability';
 import { uuidv7 } from './uuidv7';
 
 export const USAGE_BATCH_SIZE = 20;
@@ -12,8 +12,11 @@ const KEEPALIVE_BODY_LIMIT = 60 * 1024;
 type Beacon = (url: string, data: Blob) => boolean;
 
 export interface UsageTrackerOptions {
-  /** Defaults to `/api/tracking/events` on the application origin. */
-  endpoint?: string;
+  /**
+   * Defaults to `/api/tracking/events` on the application origin. Null (the default when this build has
+   * no service): records are dropped as they come, nothing is queued or sent.
+   */
+  endpoint?: string | null;
   fetch?: typeof fetch;
   /** Null when the web view has no beacon facility. Defaults to `navigator.sendBeacon`. */
   sendBeacon?: Beacon | null;
@@ -23,8 +26,13 @@ export interface UsageTrackerOptions {
   now?: () => number;
 }
 
-export function usageEndpoint(origin = CONFIG.applicationOrigin): string {
+export function usageEndpoint(origin: string): string {
   return `${origin}/api/tracking/events`;
+}
+
+function defaultEndpoint(): string | null {
+  const origin = serviceOrigin('application');
+  return origin === null ? null : usageEndpoint(origin);
 }
 
 function defaultBeacon(): Beacon | null {
@@ -41,6 +49,7 @@ export class UsageTracker {
 
   /** Records one listening record; posts at once from 20 queued records, else within 10 s. */
   track(name: ListeningRecordName, fields: ListeningFields = {}): void {
+    if (this.endpoint === null) return;
     this.listenToPage();
     this.queue.push({ ...this.defaults(name), ...fields });
     if (this.queue.length >= USAGE_BATCH_SIZE) {
@@ -74,9 +83,11 @@ export class UsageTracker {
     if (this.queue.length === 0) return;
     const body = JSON.stringify({ events: this.queue.splice(0) });
     const beacon = this.options.sendBeacon === undefined ? defaultBeacon() : this.options.sendBeacon;
+    const endpoint = this.endpoint;
+    if (endpoint === null) return;
     let accepted = false;
     try {
-      accepted = beacon?.(this.endpoint, new Blob([body], { type: 'application/json' })) ?? false;
+      accepted = beacon?.(endpoint, new Blob([body], { type: 'application/json' })) ?? false;
     } catch {
       accepted = false;
     }
@@ -88,13 +99,15 @@ export class UsageTracker {
     return this.queue;
   }
 
-  private get endpoint(): string {
-    return this.options.endpoint ?? usageEndpoint();
+  private get endpoint(): string | null {
+    return this.options.endpoint === undefined ? defaultEndpoint() : this.options.endpoint;
   }
 
   private post(body: string): Promise<Response> {
+    const endpoint = this.endpoint;
+    if (endpoint === null) return Promise.reject(new ServiceNotConfiguredError());
     const doFetch = this.options.fetch ?? fetch;
-    return doFetch(this.endpoint, {
+    return doFetch(endpoint, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body,

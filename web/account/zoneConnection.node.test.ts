@@ -60,12 +60,15 @@ describe('opening', () => {
 
   it('opens no second socket while one is open or opening', async () => {
     hub = await startHub();
-    const connection = connect(hub.origin);
+    // A connection makes its socket at once, inside connect(): counting them needs no waiting.
+    const created = vi.fn((url: string) => new WebSocket(url) as unknown as ZoneSocketLike);
+    const connection = connect(hub.origin, { createSocket: created });
     connection.connect();
+    connection.connect();
+    expect(created).toHaveBeenCalledTimes(1);
     await eventually(() => connection.snapshot.connected);
     connection.connect();
-    await new Promise((resolve) => setTimeout(resolve, 30));
-    expect(hub.peers).toHaveLength(1);
+    expect(created).toHaveBeenCalledTimes(1);
   });
 });
 

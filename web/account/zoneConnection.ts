@@ -2,7 +2,7 @@
 // commands, and reconnection with back-off. `useZoneSocket` wraps it for the zone cards.
 
 import { getDeviceFingerprint } from './deviceFingerprint';
-import { CONFIG } from '../core/config';
+import { resolveOrigin } from './serviceAvailability';
 import { webSocketOrigin } from './serviceUrls';
 import { trackEvent } from './trackEvent';
 import type { AnalyticsArgs, AnalyticsEventName } from './usageEvents';
@@ -104,11 +104,12 @@ export class ZoneConnection {
 
   connect(): void {
     const { zoneId, token } = this.options;
-    if (!zoneId || !token) return;
+    const origin = resolveOrigin(this.options.origin, 'productionApi');
+    if (!zoneId || !token || origin === null) return;
     if (this.socket && (this.socket.readyState === OPEN || this.socket.readyState === CONNECTING)) return;
     this.requestedClose = false;
     this.clearReconnect();
-    const url = zoneSocketUrl(this.options.origin ?? CONFIG.productionApiOrigin, zoneId, token);
+    const url = zoneSocketUrl(origin, zoneId, token);
     let socket: ZoneSocketLike;
     try {
       socket = this.options.createSocket ? this.options.createSocket(url) : (new WebSocket(url) as ZoneSocketLike);

@@ -18,6 +18,7 @@ export const HOST_SERVICES = {
   notificationIsPermissionGranted: 'notification.is_permission_granted',
   updaterCheck: 'updater.check',
   updaterDownloadAndInstall: 'updater.download_and_install',
+  logWrite: 'log.write',
 } as const;
 
 export const HOST_EVENTS = {

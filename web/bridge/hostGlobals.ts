@@ -9,7 +9,7 @@ export interface HostEvent<T = unknown> {
   event: string;
   id: number;
   payload: T;
-  /** The window the event was emitted from, when the host says so. */
+  /** The window the event is addressed to, when the host names it (today's host has one window and never does). */
   windowLabel?: string;
 }
 

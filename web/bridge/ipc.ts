@@ -13,8 +13,14 @@ export async function hostInvoke<T = unknown>(command: string, args: Record<stri
   return hostApi().invoke<T>(command, args);
 }
 
+/**
+ * The label of the host's one window, the one this page lives in. The host delivers to a page only the
+ * events meant for its window and does not name it, so an event without a label is addressed to `main`.
+ */
+export const HOST_WINDOW_LABEL = 'main';
+
 export interface ListenOptions {
-  /** Only events emitted from this window; from any source when absent. */
+  /** Only events addressed to this window; from any source when absent. */
   windowLabel?: string;
 }
 
@@ -32,7 +38,7 @@ export async function hostListen<T = unknown>(
     windowLabel === undefined
       ? handler
       : (received: HostEvent<T>) => {
-          if (received.windowLabel === windowLabel) handler(received);
+          if ((received.windowLabel ?? HOST_WINDOW_LABEL) === windowLabel) handler(received);
         };
   return hostApi().listen<T>(event, filtered);
 }

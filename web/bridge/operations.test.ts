@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
+import { postAutostartEvent } from '../account/autostartEvent';
 import { autostartDisable, autostartEnable, autostartIsEnabled } from './autostart';
 import { detectDesktop, isDesktopHost } from './detect';
 import { hostInvoke, hostListen } from './ipc';
@@ -7,6 +8,8 @@ import { platformName, systemVersion } from './osInfo';
 import { openSettingsStore } from './settingsStore';
 import { installFakeHost, type FakeHost } from './testing/fakeHost';
 import { checkForUpdate } from './updateCheck';
+
+vi.mock('../account/autostartEvent', () => ({ postAutostartEvent: vi.fn(async () => {}) }));
 
 let host: FakeHost | undefined;
 afterEach(() => {
@@ -66,15 +69,31 @@ describe('inside the host', () => {
     host = installFakeHost();
     const any = vi.fn();
     const fromMain = vi.fn();
+    const fromOther = vi.fn();
     const stopAny = await hostListen('x', any);
     await hostListen('x', fromMain, { windowLabel: 'main' });
+    await hostListen('x', fromOther, { windowLabel: 'settings' });
+    // The host delivers to the page of its one window, `main`, without naming it.
     host.emit('x', 1);
     expect(any).toHaveBeenCalledTimes(1);
-    expect(fromMain).not.toHaveBeenCalled();
+    expect(fromMain).toHaveBeenCalledTimes(1);
+    expect(fromOther).not.toHaveBeenCalled();
 
     await stopAny();
-    expect(host.listenerCount('x')).toBe(1);
+    expect(host.listenerCount('x')).toBe(2);
     expect(host.callsOf('event.unlisten')).toHaveLength(1);
+  });
+
+  it('a change of start at login that the host made is posted as the desktop event, a refused one is not', async () => {
+    host = installFakeHost({ answers: { 'autostart.enable': () => null, 'autostart.disable': () => null } });
+    await autostartEnable();
+    await autostartDisable();
+    expect(vi.mocked(postAutostartEvent).mock.calls).toEqual([[true], [false]]);
+    host.answer('autostart.enable', () => {
+      throw new Error('no autostart directory');
+    });
+    await expect(autostartEnable()).rejects.toThrow('no autostart directory');
+    expect(postAutostartEvent).toHaveBeenCalledTimes(2);
   });
 
   it('start at login maps onto the three host operations', async () => {

@@ -1,7 +1,8 @@
 /**
  * Build-time settings of the player application, read once from Vite environment variables
- * (`VITE_*`, see `.env.example`). Every setting has a development default that works with no
- * network. Add new settings here, typed, rather than reading `import.meta.env` elsewhere.
+ * (`VITE_*`, see `.env.example`). Every setting has a default that works with no network: the default
+ * build has no hosted service, asks no image host and sends no request off the computer. Add new
+ * settings here, typed, rather than reading `import.meta.env` elsewhere.
  */
 
 function text(value: unknown, fallback: string): string {
@@ -40,18 +41,29 @@ export interface BuildConfig {
    * Covers that fail to load fall back to the name gradient, so an unreachable host is harmless.
    */
   readonly coverBaseUrl: string;
-  /** Hosted service: the RPC endpoint, the authentication steps and the certificate download. */
+  /**
+   * Hosted service: the RPC endpoint, the authentication steps and the certificate download. Empty (the
+   * default) means the build has no hosted service: see `serviceConfigured`.
+   */
   readonly apiOrigin: string;
   /**
+   * Whether this build talks to the hosted service at all (an API origin is set). Without it no service
+   * call is made: every caller gets its local behaviour at once (see `account/serviceAvailability.ts`).
+   */
+  readonly serviceConfigured: boolean;
+  /**
    * Production deployment of the hosted service: the support page's chat, the desktop start-at-login
-   * event and (in its `wss` form, same host) the zone live connections.
+   * event and (in its `wss` form, same host) the zone live connections. Empty: none of them is made.
    */
   readonly productionApiOrigin: string;
-  /** Second deployment of the chat endpoint, used by the floating support widget. */
+  /** Second deployment of the chat endpoint, used by the floating support widget. Empty: no widget chat. */
   readonly supportWidgetOrigin: string;
-  /** Origin of the player itself for usage batches and provenance manifests; empty means relative paths. */
+  /**
+   * Origin of the player itself for usage batches and provenance manifests; empty means relative paths.
+   * Both are service calls: without `serviceConfigured` they are not made.
+   */
   readonly applicationOrigin: string;
-  /** The public French company-directory search used by field mode. */
+  /** The public French company-directory search used by field mode. Empty (the default): manual entry only. */
   readonly companyDirectoryOrigin: string;
   /**
    * Hosted authentication service: its address and public client key. When either is empty the
@@ -71,19 +83,22 @@ export interface BuildConfig {
   /** The legal notice page of the product's web site. */
   readonly legalNoticeUrl: string;
   /**
-   * Whether catalogue covers are drawn from `coverBaseUrl`. Off in test builds (`VITE_REMOTE_COVERS=false`),
-   * which then draw every cover as its name gradient without touching the network.
+   * Whether catalogue covers are drawn from `coverBaseUrl`. Off by default (`VITE_REMOTE_COVERS=true` turns
+   * it on): every remote cover is then drawn as its name gradient without touching the network.
    */
   readonly remoteCovers: boolean;
 }
 
+const apiOrigin = originOrRelative(env.VITE_API_ORIGIN);
+
 export const CONFIG: BuildConfig = Object.freeze({
   coverBaseUrl: absoluteUrl(env.VITE_COVER_BASE_URL, 'https://media.calmeria.fr/covers'),
-  apiOrigin: absoluteUrl(env.VITE_API_ORIGIN, 'http://localhost:8787'),
-  productionApiOrigin: absoluteUrl(env.VITE_PRODUCTION_API_ORIGIN, 'https://api.calmeria.fr'),
-  supportWidgetOrigin: absoluteUrl(env.VITE_SUPPORT_WIDGET_ORIGIN, 'https://support.calmeria.fr'),
+  apiOrigin,
+  serviceConfigured: apiOrigin !== '',
+  productionApiOrigin: originOrRelative(env.VITE_PRODUCTION_API_ORIGIN),
+  supportWidgetOrigin: originOrRelative(env.VITE_SUPPORT_WIDGET_ORIGIN),
   applicationOrigin: originOrRelative(env.VITE_APPLICATION_ORIGIN),
-  companyDirectoryOrigin: absoluteUrl(env.VITE_COMPANY_DIRECTORY_ORIGIN, 'https://recherche-entreprises.api.gouv.fr'),
+  companyDirectoryOrigin: originOrRelative(env.VITE_COMPANY_DIRECTORY_ORIGIN),
   authServiceUrl: absoluteUrl(env.VITE_AUTH_URL, ''),
   authPublicKey: text(env.VITE_AUTH_PUBLIC_KEY, ''),
   bypassAuthSwitch: flag(env.VITE_BYPASS_AUTH, false),
@@ -92,5 +107,5 @@ export const CONFIG: BuildConfig = Object.freeze({
   challengeSiteKey: text(env.VITE_CHALLENGE_SITE_KEY, '1x00000000000000000000AA'),
   previewHostSuffix: text(env.VITE_PREVIEW_HOST_SUFFIX, '.pages.dev'),
   legalNoticeUrl: absoluteUrl(env.VITE_LEGAL_NOTICE_URL, 'https://calmeria.fr/mentions-legales'),
-  remoteCovers: flag(env.VITE_REMOTE_COVERS, true),
+  remoteCovers: flag(env.VITE_REMOTE_COVERS, false),
 });

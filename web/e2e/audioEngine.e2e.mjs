@@ -108,11 +108,13 @@ test('a provider with nothing to offer lets the track play out', async () => {
 
 test('skipNow switches to the idle deck at once, at full gain', async () => {
   const page = await pageWithEngine({ firstFile: tonePath('five-a.wav'), nextFiles: [tonePath('five-c.wav')] });
-  await page.waitForTimeout(400);
+  // Deck a is well into its tone.
+  await waitInPage(page, '(b) => b.elements.a.currentTime > 0.3', 3000);
   const before = await page.evaluate(() => performance.now());
   await page.evaluate(() => window.bench.engine.skipNow('/__e2e__/audio/five-b.wav'));
   await waitInPage(page, '(b) => !b.elements.b.paused && b.elements.b.currentTime > 0', 2000);
-  await page.waitForTimeout(100);
+  // The switch is over once deck a has reported its pause.
+  await waitInPage(page, "(b) => b.log.events.some((e) => e.deck === 'a' && e.type === 'pause')", 2000);
   const result = await page.evaluate(() => ({
     log: window.bench.log,
     aPaused: window.bench.elements.a.paused,
@@ -214,7 +216,8 @@ test('on an iPhone user agent the switch is immediate and completion listeners s
     userAgent: 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X)',
   });
   await waitInPage(page, '(b) => b.log.completions.length === 1', 6000);
-  await page.waitForTimeout(150);
+  // Until deck a has reported its pause the switch is not over.
+  await waitInPage(page, "(b) => b.log.events.some((e) => e.deck === 'a' && e.type === 'pause')", 2000);
   const result = await page.evaluate(() => ({
     log: window.bench.log,
     aPaused: window.bench.elements.a.paused,
@@ -288,8 +291,10 @@ test('the provider builds one graph for the rendered decks, follows crossfades a
 
   const ctxState = await page.evaluate(async () => {
     const ctx = window.probe.graph.ctxRef.current;
+    const closed = new Promise((resolve) => ctx.addEventListener('statechange', () => ctx.state === 'closed' && resolve()));
     window.graphPage.unmount();
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    // Closing is asynchronous: wait for the context to say so (or give up after 3 s and report its state).
+    await Promise.race([closed, new Promise((resolve) => setTimeout(resolve, 3000))]);
     return ctx.state;
   });
   await page.close();

@@ -1,5 +1,6 @@
 // The application's foundation in a real browser: the built page, its public files, and the interface
 // state shared between two windows of the same origin.
+import { openWithStorage } from './support/storage.mjs';
 
 /** Waits until `predicate` holds in the page, or fails with `message`. */
 async function waitInPage(page, predicate, arg, message) {
@@ -10,14 +11,10 @@ async function waitInPage(page, predicate, arg, message) {
   }
 }
 
-// Covers are drawn from the cover host, which is unreachable here; they fall back to gradients.
-const OFFLINE_COVERS = /Failed to load resource/;
-
 export const tests = [
   {
     name: 'la page construite s’affiche en français sans erreur de console',
-    async run({ newPage, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, expect }) {
       const page = await newPage('/');
       await page.getByRole('navigation', { name: 'Navigation principale' }).waitFor();
       expect((await page.title()) === 'Calmeria', `title is ${await page.title()}`);
@@ -32,8 +29,7 @@ export const tests = [
   },
   {
     name: 'les fichiers publics sont servis tels quels',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, baseUrl, expect }) {
       const page = await newPage('/');
       const fetchFile = async (path) => {
         const response = await page.request.get(baseUrl + path);
@@ -58,8 +54,7 @@ export const tests = [
   },
   {
     name: 'deux fenêtres partagent l’état de l’interface',
-    async run({ newPage, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, expect }) {
       const first = await newPage('/');
       const second = await newPage('/');
       // At 768 px the sidebar is a drawer opened from the header.
@@ -90,18 +85,14 @@ export const tests = [
   },
   {
     name: 'des valeurs illisibles dans le stockage n’empêchent pas le démarrage',
-    async run({ newPage, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
-      const page = await newPage('/');
-      await page.evaluate(() => {
-        const keys = [
-          'calmeria:ui', 'calmeria:player', 'calmeria:business', 'calmeria:settings', 'calmeria:history',
-          'calmeria:liked', 'calmeria:banned', 'calmeria:user-playlists', 'calmeria:liked-playlists',
-          'calmeria:onboarded', 'calmeria:schedule-v1', 'calmeria:local-zones', 'calmeria:eq-bands',
-        ];
-        keys.forEach((key, i) => localStorage.setItem(key, ['{oops', 'null', '42', '[[[]]]'][i % 4]));
-      });
-      await page.reload();
+    async run({ newPage, baseUrl, expect }) {
+      const page = await newPage(null);
+      const keys = [
+        'calmeria:ui', 'calmeria:player', 'calmeria:business', 'calmeria:settings', 'calmeria:history',
+        'calmeria:liked', 'calmeria:banned', 'calmeria:user-playlists', 'calmeria:liked-playlists',
+        'calmeria:onboarded', 'calmeria:schedule-v1', 'calmeria:local-zones', 'calmeria:eq-bands',
+      ];
+      await openWithStorage(page, baseUrl, '/', Object.fromEntries(keys.map((key, i) => [key, ['{oops', 'null', '42', '[[[]]]'][i % 4]])));
       await page.getByRole('navigation', { name: 'Navigation principale' }).waitFor();
       await page.getByText('Aucune playlist', { exact: true }).waitFor();
       const theme = await page.getAttribute('html', 'data-theme');

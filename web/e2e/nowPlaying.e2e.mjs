@@ -2,9 +2,8 @@
 // played, moved by the arrow keys and closed with Escape or a pull down. Screenshots of both layouts go
 // to /tmp/np-shots/.
 import { mkdirSync } from 'node:fs';
+import { openWithStorage, storedPlayer, waitForStillness } from './support/storage.mjs';
 
-// Covers are drawn from the cover host, which is unreachable here; they fall back to gradients.
-const OFFLINE_COVERS = /Failed to load resource/;
 const SHOTS = '/tmp/np-shots';
 
 const CAFE = {
@@ -26,12 +25,7 @@ const DINNER = { ...CAFE, id: 2, title: 'Dîner aux Chandelles', genre: 'lounge'
 
 /** A stored player state holding the café track, paused at 0 s, in a two-track list. */
 async function seedPlayer(page, baseUrl) {
-  await page.goto(baseUrl + '/');
-  await page.evaluate(
-    (state) => localStorage.setItem('calmeria:player', JSON.stringify({ state, version: 0 })),
-    { currentTrack: CAFE, playlist: [CAFE, DINNER], currentTrackIndex: 0, currentTime: 0, volume: 0.7 },
-  );
-  await page.reload();
+  await openWithStorage(page, baseUrl, '/', { 'calmeria:player': storedPlayer([CAFE, DINNER]) });
   await page.getByRole('navigation', { name: 'Navigation principale' }).or(page.getByTestId('bottom-tabs')).first().waitFor();
 }
 
@@ -46,20 +40,21 @@ async function openFullscreen(page, { phone = false } = {}) {
   return dialog;
 }
 
-async function settled(page) {
-  // The spring lasts 0.4 s.
-  await page.waitForTimeout(700);
+/** The full screen has come to rest (its spring, about 0.4 s, is over). */
+function settled(page) {
+  return waitForStillness(page, '[role="dialog"]');
 }
 
 export const tests = [
   {
     name: 'plein écran : lecture, curseur qui avance, flèches, Échap ferme',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, baseUrl, expect }) {
       const page = await newPage(null);
-      const requests = [];
+      // Requests to the service or off the computer, over the whole test.
+      const serviceRequests = [];
       page.on('request', (request) => {
-        if (request.url().includes('/c2pa.manifest')) requests.push(request.headers());
+        const url = new URL(request.url());
+        if (url.origin !== baseUrl || url.pathname.startsWith('/api/')) serviceRequests.push(request.url());
       });
       await seedPlayer(page, baseUrl);
       const dialog = await openFullscreen(page);
@@ -68,10 +63,7 @@ export const tests = [
       for (const text of ['95 BPM', 'Jazz & Swing', 'Énergie 35/100', 'Camelot 6A', '✓ Usage pro', '✓ IA — AI Act', 'C2PA pending']) {
         await dialog.getByText(text, { exact: true }).waitFor();
       }
-      // The provenance request went out with the guest's bearer token; its failure changed nothing visible.
-      for (let i = 0; i < 50 && requests.length === 0; i++) await page.waitForTimeout(100);
-      expect(requests.length === 1, `provenance requests: ${requests.length}`);
-      expect(requests[0].authorization === 'Bearer calmeria-guest-token', `authorization: ${requests[0].authorization}`);
+      // Without a service the provenance stays pending and is not asked for (checked at the end).
 
       const slider = dialog.getByRole('slider', { name: 'Position de lecture' });
       expect((await slider.getAttribute('aria-valuetext')).startsWith('0:00 sur'), 'not at the start');
@@ -108,12 +100,12 @@ export const tests = [
       await dialog.waitFor({ state: 'detached' });
       // Closing keeps the music going.
       expect(await page.evaluate(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused)), 'playback stopped');
+      expect(serviceRequests.length === 0, `requests to a service: ${serviceRequests.join(', ')}`);
     },
   },
   {
     name: 'plein écran sur téléphone : une colonne, suivant par la liste',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, baseUrl, expect }) {
       const page = await newPage(null);
       await page.setViewportSize({ width: 390, height: 844 });
       await seedPlayer(page, baseUrl);
@@ -139,6 +131,8 @@ export const tests = [
         await page.mouse.down();
         for (let step = 1; step <= 10; step++) {
           await page.mouse.move(title.x + 20, title.y + 10 + (distance * step) / 10);
+          // Paces the drag like a hand (a slower machine only makes it slower): a short pull must stay
+          // under the 500 px/s that closes the full screen.
           await page.waitForTimeout(30);
         }
         await page.mouse.up();

@@ -24,8 +24,8 @@ test('a three-track playlist crosses twice and ends on its last entry with the r
   const files = [tonePath('five-a.wav'), tonePath('five-b.wav'), tonePath('five-c.wav')];
   await page.evaluate((options) => window.playerPage.startPlayer(options), { files, crossfade: 1.5 });
   await page.evaluate(() => window.playerPage.waitFor((p) => p.log.completions === 2, 25000));
-  // Let the last track settle on its deck.
-  await page.waitForTimeout(300);
+  // The last track has settled on its deck once the former deck stands still.
+  await page.evaluate(() => window.playerPage.waitFor((p) => p.engine.idleElement.paused && !p.engine.activeElement.paused, 3000));
   const r = await page.evaluate(() => window.playerPage.report());
   await page.close();
 
@@ -76,8 +76,10 @@ test('through the providers and decks: play opens the gate, and next in the midd
   const decks = () =>
     page.evaluate(() => [...document.querySelectorAll('audio[data-deck]')].map((a) => ({ src: a.getAttribute('src'), paused: a.paused })));
 
-  // Nothing sounds until someone presses play.
-  await page.waitForTimeout(500);
+  // Nothing sounds until someone presses play: once the player and its two decks are up, none plays.
+  await page.waitForFunction(
+    () => document.querySelectorAll('audio[data-deck]').length === 2 && document.querySelector('[data-testid="state"]')?.textContent === 'rien:pause',
+  );
   assert.ok((await decks()).every((d) => d.paused), 'a deck plays before the gate opened');
 
   await page.getByRole('button', { name: 'Lecture' }).click();
@@ -87,7 +89,14 @@ test('through the providers and decks: play opens the gate, and next in the midd
   // With the default 3 s crossfade, five-second tones start crossing after 1.9 s.
   await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].every((a) => !a.paused), null, { timeout: 5000 });
   await page.getByRole('button', { name: 'Piste suivante' }).click();
-  await page.waitForTimeout(800);
+  // The skip is over when the second tone is current and only one deck still plays.
+  await page.waitForFunction(
+    () =>
+      document.querySelector('[data-testid="state"]')?.textContent === '1:Ton 2:lecture' &&
+      [...document.querySelectorAll('audio[data-deck]')].filter((a) => !a.paused).length === 1,
+    null,
+    { timeout: 5000 },
+  );
   assert.equal(await state.textContent(), '1:Ton 2:lecture');
   const after = await decks();
   const playing = after.filter((d) => !d.paused);

@@ -3,9 +3,8 @@
 // With CALMERIA_SHOTS_DIR set, screenshots of each state are written there (wide and phone, dark and light).
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { openWithStorage, storedPlayer, waitForStillness } from './support/storage.mjs';
 
-// Covers come from the cover host, unreachable here; they fall back to gradients.
-const OFFLINE_COVERS = /Failed to load resource/;
 const SHOTS_DIR = process.env.CALMERIA_SHOTS_DIR ?? '';
 
 const COVER = (id) => `https://media.calmeria.fr/covers/tracks/${id}.jpg?w=300&h=300&fit=crop`;
@@ -22,6 +21,7 @@ const PHONE = { width: 390, height: 844 };
 async function shot(page, name) {
   if (!SHOTS_DIR) return;
   mkdirSync(SHOTS_DIR, { recursive: true });
+  await waitForStillness(page);
   await page.screenshot({ path: join(SHOTS_DIR, `${name}.png`) });
 }
 
@@ -30,12 +30,7 @@ async function seedAndOpen(newPage, baseUrl, viewport = WIDE) {
   const page = await newPage(null);
   await page.setViewportSize(viewport);
   await page.emulateMedia({ colorScheme: 'dark' });
-  await page.goto(baseUrl + '/');
-  await page.evaluate((playlist) => {
-    const state = { currentTrack: playlist[0], playlist, currentTrackIndex: 0, currentTime: 0, volume: 0.7 };
-    localStorage.setItem('calmeria:player', JSON.stringify({ state, version: 0 }));
-  }, MORNING_COFFEE);
-  await page.reload();
+  await openWithStorage(page, baseUrl, '/', { 'calmeria:player': storedPlayer(MORNING_COFFEE) });
   return page;
 }
 
@@ -62,8 +57,7 @@ const bar = (page) => page.getByRole('region', { name: 'Lecteur audio' });
 export const tests = [
   {
     name: 'barre vide au premier lancement, sur grand écran et sur téléphone',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, baseUrl, expect }) {
       for (const [viewport, name] of [
         [WIDE, 'wide-empty'],
         [PHONE, 'phone-empty'],
@@ -89,16 +83,21 @@ export const tests = [
   },
   {
     name: 'lire, avancer, revenir, modes, favori, file et nouvelle playlist depuis la barre',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, baseUrl, expect }) {
       const page = await seedAndOpen(newPage, baseUrl);
       const region = bar(page);
       const [first, second] = MORNING_COFFEE;
 
-      // Restored paused on its first track.
+      // Restored paused on its first track: once its deck could play, nothing has started it.
       await region.getByRole('button', { name: `Ouvrir le plein écran — ${first.title}` }).waitFor();
-      await page.waitForTimeout(600);
+      await waitUntil(
+        page,
+        (file) => [...document.querySelectorAll('audio[data-deck]')].some((a) => a.getAttribute('src')?.endsWith(file) && a.readyState >= 1),
+        first.file,
+        'the restored track does not load',
+      );
       expect((await elapsed(page)) === 0, 'time moves before anyone pressed play');
+      expect(await page.evaluate(() => [...document.querySelectorAll('audio[data-deck]')].every((a) => a.paused)), 'a deck plays before anyone pressed play');
 
       await region.getByRole('button', { name: `Lire : ${first.title}` }).click();
       await region.getByRole('button', { name: `Mettre en pause : ${first.title}` }).waitFor();
@@ -114,10 +113,17 @@ export const tests = [
       // A click in the middle of the bar goes half-way into the track.
       const progress = region.getByRole('slider', { name: 'Progression de la piste' });
       const box = await progress.boundingBox();
-      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
       const duration = elapsedSeconds(await page.getByTestId('player-duration').textContent());
-      const afterSeek = await elapsed(page);
-      expect(Math.abs(afterSeek - duration / 2) <= 1, `seeked to ${afterSeek} s of ${duration} s`);
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      await waitUntil(
+        page,
+        (half) => {
+          const [minutes, seconds] = document.querySelector('[data-testid="player-elapsed"]').textContent.trim().split(':').map(Number);
+          return Math.abs(minutes * 60 + seconds - half) <= 1;
+        },
+        duration / 2,
+        `the elapsed time does not show the middle of ${duration} s`,
+      );
       const deckTime = await page.evaluate(() => Math.max(...[...document.querySelectorAll('audio[data-deck]')].map((a) => (a.paused ? 0 : a.currentTime))));
       expect(Math.abs(deckTime - duration / 2) <= 1.5, `the playing deck is at ${deckTime} s`);
 
@@ -156,7 +162,6 @@ export const tests = [
       const field = region.getByPlaceholder('Nom de la playlist');
       await waitUntil(page, () => document.activeElement?.getAttribute('placeholder') === 'Nom de la playlist', null, 'the name field is not focused');
       await page.keyboard.type('Terrasse du matin');
-      await page.waitForTimeout(SHOTS_DIR ? 400 : 0);
       await shot(page, 'wide-add-menu-dark');
       await region.getByRole('button', { name: 'Créer', exact: true }).click();
       await page.getByText('Ajoutée à "Terrasse du matin"').waitFor();
@@ -168,8 +173,15 @@ export const tests = [
       // The queued track comes next, before the rest of the playlist.
       await region.getByRole('button', { name: 'Piste suivante' }).click();
       await region.getByRole('button', { name: `Ouvrir le plein écran — ${first.title}` }).waitFor();
-      const restored = await page.evaluate(() => JSON.parse(localStorage.getItem('calmeria:player')).state);
-      expect(restored.currentTrackIndex === 1 && restored.playlist.map((t) => t.id).join() === '1,1,3,5', `after the queue: ${JSON.stringify(restored.playlist.map((t) => t.id))}`);
+      try {
+        await page.waitForFunction(() => {
+          const state = JSON.parse(localStorage.getItem('calmeria:player'))?.state;
+          return state?.currentTrackIndex === 1 && state.playlist.map((t) => t.id).join() === '1,1,3,5';
+        });
+      } catch {
+        const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('calmeria:player')).state);
+        expect(false, `after the queue: index ${stored.currentTrackIndex} of ${JSON.stringify(stored.playlist.map((t) => t.id))}`);
+      }
 
       // The light theme, for the record.
       if (SHOTS_DIR) {
@@ -178,22 +190,72 @@ export const tests = [
         await page.locator('[data-sonner-toast]').first().waitFor({ state: 'detached', timeout: 15_000 });
         await add.click();
         await region.getByRole('menuitem', { name: 'Terrasse du matin' }).waitFor();
-        await page.waitForTimeout(400);
         await shot(page, 'wide-add-menu-light');
         await page.mouse.click(640, 300);
         await shot(page, 'wide-playing-light');
-        for (const width of [768, 1024, 1600]) {
+        for (const width of [768, 800, 900, 1024, 1600]) {
           await page.setViewportSize({ width, height: 800 });
-          await page.waitForTimeout(200);
           await shot(page, `wide-${width}-light`);
         }
       }
     },
   },
   {
+    name: 'volume et file de lecture à portée de main à toutes les largeurs au-dessus de 767 px',
+    async run({ newPage, baseUrl, expect }) {
+      const page = await seedAndOpen(newPage, baseUrl);
+      const region = bar(page);
+      await region.getByRole('button', { name: `Ouvrir le plein écran — ${MORNING_COFFEE[0].title}` }).waitFor();
+      let volume = 70;
+      // Every shown control of the bar lies inside the bar (so neither off the window nor under the drawer).
+      const controlsOutside = () =>
+        region.evaluate((bar) => {
+          const edge = bar.getBoundingClientRect().right;
+          return [...bar.querySelectorAll('button')]
+            .filter((b) => b.checkVisibility() && b.getBoundingClientRect().right > edge + 0.5)
+            .map((b) => b.getAttribute('aria-label'));
+        });
+      for (const width of [768, 800, 900, 999, 1000, 1280]) {
+        await page.setViewportSize({ width, height: 800 });
+        await waitForStillness(page, '.player');
+        const cut = await controlsOutside();
+        expect(cut.length === 0, `at ${width} px these controls leave the bar: ${cut.join(', ')}`);
+
+        // The volume: the slider itself, or the speaker button that opens it.
+        const inline = region.getByRole('slider', { name: 'Volume' });
+        const speaker = region.getByRole('button', { name: /^Régler le volume/ });
+        expect((await inline.isVisible()) !== (await speaker.isVisible()), `at ${width} px: slider and speaker both or neither shown`);
+        let slider = inline;
+        if (await speaker.isVisible()) {
+          await speaker.click();
+          slider = page.getByRole('slider', { name: 'Volume' });
+          await slider.waitFor();
+        }
+        await slider.focus();
+        await page.keyboard.press('ArrowLeft');
+        volume -= 1;
+        await waitUntil(page, (v) => JSON.parse(localStorage.getItem('calmeria:player'))?.state?.volume === v / 100, volume, `at ${width} px the volume did not change`);
+        if (await speaker.isVisible()) {
+          await page.keyboard.press('Escape');
+          await slider.waitFor({ state: 'detached' });
+        }
+
+        // The queue opens from the bar; the bar makes room for the drawer and still shows its controls.
+        await region.getByRole('button', { name: 'Ouvrir la file de lecture' }).click();
+        await page.getByRole('complementary', { name: 'File de lecture' }).waitFor();
+        await waitForStillness(page, '.player-host');
+        const squeezed = await controlsOutside();
+        expect(squeezed.length === 0, `at ${width} px with the queue open these controls leave the bar: ${squeezed.join(', ')}`);
+        await shot(page, `wide-${width}-dark-queue`);
+        await region.getByRole('button', { name: 'Fermer la file de lecture' }).click();
+        await page.getByRole('complementary', { name: 'File de lecture' }).waitFor({ state: 'detached' });
+        await shot(page, `wide-${width}-dark-controls`);
+      }
+    },
+  },
+  {
     name: 'mini-lecteur sur téléphone : plein écran au toucher, lecture et favori sur place',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, baseUrl, expect }) {
       const page = await seedAndOpen(newPage, baseUrl, PHONE);
       const region = bar(page);
       const [first] = MORNING_COFFEE;
@@ -221,7 +283,6 @@ export const tests = [
       await shot(page, 'phone-playing-dark');
       if (SHOTS_DIR) {
         await page.emulateMedia({ colorScheme: 'light' });
-        await page.waitForTimeout(700);
         await shot(page, 'phone-playing-light');
       }
     },

@@ -1,8 +1,6 @@
 // The playlist page in a real browser: opened from the sidebar's suggestions or by address, its play
 // button starts real audio on the player's decks.
 
-const OFFLINE_COVERS = /Failed to load resource/;
-
 /** Stores a business profile before the application starts, so that the sidebar suggests playlists. */
 async function withBusinessType(context, type) {
   await context.addInitScript((businessType) => {
@@ -29,8 +27,7 @@ async function waitForSound(page) {
 export const tests = [
   {
     name: 'ouverte depuis « BIBLIOTHÈQUE CALMERIA », la playlist joue au bouton Lecture',
-    async run({ newPage, context, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, context, expect }) {
       await withBusinessType(context, 'gym');
       const page = await newPage('/');
       await page.getByText('BIBLIOTHÈQUE CALMERIA', { exact: true }).waitFor();
@@ -47,8 +44,7 @@ export const tests = [
   },
   {
     name: 'ouverte par son adresse, une ligne joue son morceau ; la lecture intelligente suit l’arc',
-    async run({ newPage, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, expect }) {
       const page = await newPage('/playlist/cafe-matin');
       await page.getByRole('heading', { level: 1, name: 'Café du Matin' }).waitFor();
       await page.getByRole('button', { name: 'Lire Bossa do Sol' }).press('Enter');

@@ -4,11 +4,9 @@
 
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { openWithStorage, storedPlayer, waitForStillness } from './support/storage.mjs';
 
 const SHOTS = process.env.CALMERIA_QK_SHOTS ?? '/tmp/qk-shots';
-
-// Covers are drawn from the cover host, which is unreachable here; they fall back to gradients.
-const OFFLINE_COVERS = /Failed to load resource/;
 
 const COVER = (id) => `https://media.calmeria.fr/covers/tracks/${id}.jpg?w=300&h=300&fit=crop`;
 const track = (id, title, genre, bpm, file) => ({
@@ -26,24 +24,20 @@ const LIST = [
 ];
 
 /** A restored session: the list paused at its first track, a short history, and no first-run screens. */
-async function seedStorage(page) {
-  await page.evaluate((list) => {
-    const now = Date.now();
-    localStorage.setItem(
-      'calmeria:player',
-      JSON.stringify({ state: { currentTrack: list[0], playlist: list, currentTrackIndex: 0, currentTime: 0, volume: 0.7 }, version: 0 }),
-    );
-    localStorage.setItem('calmeria:history', JSON.stringify([{ trackId: 7, playedAt: now - 60_000 }, { trackId: 9, playedAt: now - 120_000 }]));
-    localStorage.setItem('calmeria:ai-disclosure-acknowledged-v1', 'true');
-    localStorage.setItem('calmeria:onboarded', JSON.stringify({ businessType: 'cafe', moods: [], completedAt: now }));
-    localStorage.setItem('calmeria:player-tour-completed-v1', String(now));
-  }, LIST);
+function restoredSession() {
+  const now = Date.now();
+  return {
+    'calmeria:player': storedPlayer(LIST),
+    'calmeria:history': JSON.stringify([{ trackId: 7, playedAt: now - 60_000 }, { trackId: 9, playedAt: now - 120_000 }]),
+    'calmeria:ai-disclosure-acknowledged-v1': 'true',
+    'calmeria:onboarded': JSON.stringify({ businessType: 'cafe', moods: [], completedAt: now }),
+    'calmeria:player-tour-completed-v1': String(now),
+  };
 }
 
 async function shot(page, name) {
   mkdirSync(SHOTS, { recursive: true });
-  // Let the slides and transitions settle before the picture.
-  await page.waitForTimeout(600);
+  await waitForStillness(page);
   await page.screenshot({ path: join(SHOTS, name) });
 }
 
@@ -65,6 +59,11 @@ async function openDrawer(page) {
   });
 }
 
+/** Seconds into the playing deck (0 when none plays); runs in the page. */
+function playingPosition() {
+  return Math.max(...[...document.querySelectorAll('audio[data-deck]')].map((a) => (a.paused ? 0 : a.currentTime)));
+}
+
 function playingDecks(page) {
   return page.evaluate(() => [...document.querySelectorAll('audio[data-deck]')].filter((a) => !a.paused).length);
 }
@@ -75,18 +74,18 @@ async function waitForMusic(page, expect) {
       timeout: 10_000,
     });
   } catch {
-    expect(false, 'no deck is playing');
+    const decks = await page.evaluate(() =>
+      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({ src: a.getAttribute('src'), paused: a.paused, time: a.currentTime, ready: a.readyState, error: a.error?.code })),
+    );
+    expect(false, `no deck is playing: ${JSON.stringify(decks)}`);
   }
 }
 
 function flow({ width, height, wide }) {
-  return async ({ newPage, baseUrl, expect, allowConsoleError }) => {
-    allowConsoleError(OFFLINE_COVERS);
+  return async ({ newPage, baseUrl, expect }) => {
     const page = await newPage(null);
     await page.setViewportSize({ width, height });
-    await page.goto(baseUrl + '/');
-    await seedStorage(page);
-    await page.reload();
+    await openWithStorage(page, baseUrl, '/', restoredSession());
     await page.getByTestId('player-host').waitFor({ state: 'attached' });
 
     // The drawer: what plays now, nothing queued, the rest of the list, the recent tracks.
@@ -145,20 +144,27 @@ function flow({ width, height, wide }) {
 
     await page.keyboard.press('k');
     await page.waitForURL((url) => url.pathname === '/');
-    const before = await page.evaluate(() => Math.max(...[...document.querySelectorAll('audio[data-deck]')].map((a) => (a.paused ? 0 : a.currentTime))));
-    await page.waitForTimeout(700);
-    const after = await page.evaluate(() => Math.max(...[...document.querySelectorAll('audio[data-deck]')].map((a) => (a.paused ? 0 : a.currentTime))));
-    expect(after > before, `the music did not continue after the kiosk (${before} → ${after})`);
+    const before = await page.evaluate(playingPosition);
+    try {
+      await page.waitForFunction(
+        (from) => Math.max(...[...document.querySelectorAll('audio[data-deck]')].map((a) => (a.paused ? 0 : a.currentTime))) > from + 0.5,
+        before,
+        { timeout: 10_000 },
+      );
+    } catch {
+      expect(false, `the music did not continue after the kiosk (from ${before} s)`);
+    }
 
-    // Without a track the kiosk says so. (Paused first: a playing deck writes the player state at every tick.)
-    await page.keyboard.press(' ');
-    await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].every((a) => a.paused));
-    await page.evaluate(() => localStorage.removeItem('calmeria:player'));
-    await page.goto(baseUrl + '/kiosk');
-    await page.locator('.kiosk-empty').getByText('Aucune ambiance en cours').waitFor();
-    await shot(page, `kiosk-empty-${width}.png`);
-    await page.keyboard.press('Escape');
-    await page.waitForURL((url) => url.pathname === '/');
+    // Without a track the kiosk says so. The page that played is closed first: until it is gone it may
+    // write the player state again (a deck's last time update), and the storage is shared.
+    await page.close();
+    const fresh = await newPage(null);
+    await fresh.setViewportSize({ width, height });
+    await openWithStorage(fresh, baseUrl, '/kiosk', { 'calmeria:player': null });
+    await fresh.locator('.kiosk-empty').getByText('Aucune ambiance en cours').waitFor();
+    await shot(fresh, `kiosk-empty-${width}.png`);
+    await fresh.keyboard.press('Escape');
+    await fresh.waitForURL((url) => url.pathname === '/');
   };
 }
 

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { startAudioHarness } from './support/audioHarness.mjs';
+import { waitForStillness } from './support/storage.mjs';
 
 const SHOTS = process.env.CALMERIA_QK_SHOTS ?? '/tmp/qk-shots';
 
@@ -34,13 +35,19 @@ async function openDrawer() {
   }, QUEUE);
   await page.getByRole('complementary', { name: 'File de lecture' }).waitFor();
   await page.getByText('4 morceaux à venir').waitFor();
-  // Let the slide end so that the rows stand still.
-  await page.waitForTimeout(600);
+  // The slide has ended and the rows stand still.
+  await waitForStillness(page, '.queue-drawer');
   return page;
 }
 
 const queueIds = (page) => page.evaluate(() => window.queuePage.queueIds());
 const grips = (page) => page.getByRole('button', { name: 'Réorganiser' });
+
+/** The drag is over: no row is lifted and the rows stand still again. */
+async function dropped(page) {
+  await page.locator('.queue-row--dragging').waitFor({ state: 'detached' });
+  await waitForStillness(page, '.queue-drawer');
+}
 
 async function drag(page, from, to, whileDragging = async () => {}) {
   const start = await from.boundingBox();
@@ -50,23 +57,23 @@ async function drag(page, from, to, whileDragging = async () => {}) {
   // Past the 6 px threshold, then over the target in steps.
   await page.mouse.move(start.x + start.width / 2, start.y + start.height / 2 + 10, { steps: 3 });
   await page.mouse.move(end.x + end.width / 2, end.y + end.height / 2, { steps: 12 });
-  await page.waitForTimeout(100);
+  await page.locator('.queue-row--dragging').waitFor();
   await whileDragging();
   await page.mouse.up();
-  await page.waitForTimeout(300);
+  await dropped(page);
 }
 
 test('the keyboard moves a focused grip: Space, two arrows down, Space', async () => {
   const page = await openDrawer();
   await grips(page).first().focus();
   await page.keyboard.press('Space');
-  await page.waitForTimeout(150);
-  await page.keyboard.press('ArrowDown');
-  await page.waitForTimeout(150);
-  await page.keyboard.press('ArrowDown');
-  await page.waitForTimeout(150);
+  await page.locator('.queue-row--dragging').waitFor();
+  for (let step = 0; step < 2; step++) {
+    await page.keyboard.press('ArrowDown');
+    await waitForStillness(page, '.queue-row--dragging');
+  }
   await page.keyboard.press('Space');
-  await page.waitForTimeout(300);
+  await dropped(page);
   assert.deepEqual(await queueIds(page), [2, 3, 1, 4]);
   await page.close();
 });
@@ -94,7 +101,7 @@ test('a drop outside the list changes nothing', async () => {
   await page.mouse.move(box.x + box.width / 2, box.y + 20, { steps: 3 });
   await page.mouse.move(200, 700, { steps: 12 });
   await page.mouse.up();
-  await page.waitForTimeout(300);
+  await dropped(page);
   assert.deepEqual(await queueIds(page), QUEUE);
   await page.close();
 });

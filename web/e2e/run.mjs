@@ -7,7 +7,8 @@
 //
 //   baseUrl               the address of the served application (no trailing slash)
 //   newPage(path = '/')   a page of the test's own browser context, opened at `path`; its console errors
-//                         and uncaught page errors are collected and fail the test unless allowed
+//                         and uncaught page errors are collected and fail the test unless allowed, and
+//                         so does any request that leaves the served origin
 //   allowConsoleError(re) accept console errors whose text matches `re` for this test
 //   context               the test's browser context (pages of one context share storage and channels)
 //   expect(cond, message) throws with `message` when `cond` is false
@@ -112,6 +113,11 @@ async function runTest(browser, baseUrl, test) {
         problems.push(`${label} console error: ${text}`);
       });
       page.on('pageerror', (error) => problems.push(`${label} uncaught error: ${error.message}`));
+      // The default build sends no request off the computer.
+      page.on('request', (request) => {
+        const url = new URL(request.url());
+        if (/^https?:$|^wss?:$/.test(url.protocol) && url.origin !== baseUrl) problems.push(`${label} request off the computer: ${request.url()}`);
+      });
       if (path !== null) await page.goto(baseUrl + path);
       return page;
     },

@@ -1,6 +1,5 @@
 // The shell in a real browser: the three layouts around 768 px, and the guest start without requests.
-
-const OFFLINE_COVERS = /Failed to load resource/;
+import { openWithStorage, storedPlayer } from './support/storage.mjs';
 
 
 async function visible(locator) {
@@ -10,8 +9,7 @@ async function visible(locator) {
 export const tests = [
   {
     name: 'à 767 px : onglets du bas, pas d’en-tête',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, baseUrl, expect }) {
       const page = await newPage(null);
       await page.setViewportSize({ width: 767, height: 800 });
       await page.goto(baseUrl + '/');
@@ -29,8 +27,7 @@ export const tests = [
   },
   {
     name: 'à 768 px : en-tête avec le bouton de navigation, barre latérale en tiroir',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, baseUrl, expect }) {
       const page = await newPage(null);
       await page.setViewportSize({ width: 768, height: 800 });
       await page.goto(baseUrl + '/');
@@ -49,8 +46,7 @@ export const tests = [
   },
   {
     name: 'à 1024 px : barre latérale en colonne, ni en-tête ni onglets',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    async run({ newPage, baseUrl, expect }) {
       const page = await newPage(null);
       await page.setViewportSize({ width: 1024, height: 800 });
       await page.goto(baseUrl + '/');
@@ -64,21 +60,30 @@ export const tests = [
     },
   },
   {
-    name: 'en mode invité : aucune requête au démarrage, /login reste sur la carte invité',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
+    name: 'en mode invité : aucune requête au démarrage ni hors de l’ordinateur, /login reste sur la carte invité',
+    async run({ newPage, baseUrl, expect }) {
       const page = await newPage(null);
       const calls = [];
+      const offTheComputer = [];
       page.on('request', (request) => {
         if (['fetch', 'xhr', 'websocket', 'eventsource'].includes(request.resourceType())) calls.push(request.url());
+        if (new URL(request.url()).origin !== baseUrl) offTheComputer.push(request.url());
       });
-      await page.goto(baseUrl + '/');
+      // A restored track with a cover on the cover host: the default build draws its gradient.
+      const track = {
+        id: 1, title: 'Café du Matin', artist: 'Calmeria AI', genre: 'jazz-swing', subgenre: '', duration: 90, bpm: 95, energy: 35,
+        key: 'Bb', camelot: '6A', brightness: 45, file: '/audio/jazz_cafe.mp3', cover: 'https://media.calmeria.fr/covers/tracks/1.jpg',
+      };
+      await openWithStorage(page, baseUrl, '/', { 'calmeria:player': storedPlayer([track]) });
       await page.getByRole('navigation', { name: 'Navigation principale' }).waitFor();
+      await page.getByRole('button', { name: 'Ouvrir le plein écran — Café du Matin' }).waitFor();
+      await page.waitForLoadState('networkidle');
       await page.goto(baseUrl + '/login');
       await page.getByText('Mode invité actif — aucune authentification requise.').waitFor();
-      await page.waitForTimeout(500);
+      await page.waitForLoadState('networkidle');
       expect(new URL(page.url()).pathname === '/login', `left /login for ${page.url()}`);
       expect(calls.length === 0, `requests at start: ${calls.join(', ')}`);
+      expect(offTheComputer.length === 0, `requests off the computer: ${offTheComputer.join(', ')}`);
       expect((await page.getByLabel('Email professionnel').count()) === 0, 'the sign-in form is shown as the guest');
       expect(!(await visible(page.getByTestId('player-host'))), 'the player host is displayed on /login');
     },

@@ -3,11 +3,12 @@
  * and RPC client, settings, zones, player with the shared audio graph, then the shell. (The host bridge's
  * start-up hooks are rendered beside the application by the entry point.)
  */
-import type { ReactNode } from 'react';
+import type { ErrorInfo, ReactNode } from 'react';
 import { BrowserRouter } from 'react-router';
 import { AuthProvider, type AuthProviderProps } from '../account/auth/AuthProvider';
 import { RpcProvider } from '../account/RpcProvider';
 import type { RpcClient } from '../account/rpcClient';
+import { reportError } from '../core/errors/reportError';
 import { SettingsProvider } from '../core/settings/SettingsProvider';
 import { ErrorBoundary } from './ErrorBoundary';
 import { AppShell } from './shell/AppShell';
@@ -15,6 +16,11 @@ import { PlayerLayer } from './shell/playerPort';
 import './styles.css';
 import './shell/shell.css';
 import './auth/auth.css';
+
+/** Rendering failures go to the error reporter with the component stack. */
+function reportRenderingFailure(error: unknown, info: ErrorInfo): void {
+  reportError('ErrorBoundary', error, { extra: { componentStack: info.componentStack ?? '' } });
+}
 
 /** Everything inside the router; tests mount it in a memory router. */
 export function AppProviders({
@@ -28,7 +34,7 @@ export function AppProviders({
   rpcClient?: RpcClient;
 }) {
   return (
-    <ErrorBoundary>
+    <ErrorBoundary onError={reportRenderingFailure}>
       <AuthProvider {...auth}>
         <RpcProvider client={rpcClient}>
           <SettingsProvider>

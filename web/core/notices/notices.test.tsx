@@ -2,6 +2,7 @@ import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { toast } from 'sonner';
 import { NoticeArea } from '../../ui/NoticeArea';
+import { resetUnsavedChangesForTests, writeJson } from '../storage/storage';
 import { NOTICES, NOTICE_AREA, notify } from './notices';
 
 interface Raised {
@@ -20,6 +21,7 @@ afterEach(() => {
   act(() => {
     toast.dismiss();
   });
+  resetUnsavedChangesForTests();
 });
 
 // The notice area removes a dismissed notice 200 ms later; let that timer run while the page still exists,
@@ -59,6 +61,14 @@ describe('NOTICES', () => {
     ['nowPlaying', () => NOTICES.nowPlaying('Grand Hotel'), 'info', 'En cours : Grand Hotel', 2000, undefined],
     ['cmdkHint', () => NOTICES.cmdkHint(), 'info', 'Astuce : ⌘K pour rechercher partout', 4000, undefined],
     ['info', () => NOTICES.info('Lien copié', { duration: 1500 }), 'info', 'Lien copié', 1500, undefined],
+    [
+      'storageUnavailable',
+      () => NOTICES.storageUnavailable(),
+      'warning',
+      'Tes modifications ne peuvent pas être enregistrées sur cet ordinateur : elles seront perdues à la fermeture.',
+      Infinity,
+      undefined,
+    ],
   ])('%s', (_name, raise, kind, text, duration, actionLabel) => {
     raise();
     const raised = lastRaised();
@@ -68,8 +78,8 @@ describe('NOTICES', () => {
     expect(raised.action?.label).toBe(actionLabel);
   });
 
-  it('holds the 29 entries of the catalogue', () => {
-    expect(Object.keys(NOTICES)).toHaveLength(29);
+  it('holds the 30 entries of the catalogue', () => {
+    expect(Object.keys(NOTICES)).toHaveLength(30);
   });
 });
 
@@ -111,6 +121,24 @@ describe('notice area', () => {
     act(() => NOTICES.playlistLiked('Cardio Blast'));
     const item = (await screen.findByText('"Cardio Blast" ajoutée à votre bibliothèque')).closest('li')!;
     expect(within(item).getAllByRole('button').map((b) => b.getAttribute('aria-label'))).toEqual(['Fermer la notification']);
+  });
+
+  it('tells once that changes cannot be saved when the local storage is full', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    render(<NoticeArea />);
+    act(() => {
+      writeJson('calmeria:liked', [3], '[liked]');
+      writeJson('calmeria:user-playlists', [], '[userPlaylists]');
+    });
+    const text = 'Tes modifications ne peuvent pas être enregistrées sur cet ordinateur : elles seront perdues à la fermeture.';
+    expect(await screen.findAllByText(text)).toHaveLength(1);
+    act(() => {
+      writeJson('calmeria:liked', [3, 4], '[liked]');
+    });
+    expect(screen.getAllByText(text)).toHaveLength(1);
   });
 
   it('raises notices of the caller’s own with their options', () => {

@@ -101,6 +101,10 @@ export const NOTICES = {
   nowPlaying: (title: string) => notify('info', `En cours : ${title}`, { duration: 2000 }),
   cmdkHint: () => notify('info', 'Astuce : ⌘K pour rechercher partout', { duration: 4000 }),
   info: (text: string, options?: NoticeOptions) => notify('info', text, options),
+  storageUnavailable: () =>
+    notify('warning', "Tes modifications ne peuvent pas être enregistrées sur cet ordinateur : elles seront perdues à la fermeture.", {
+      duration: Infinity,
+    }),
 } as const;
 
 export type NoticeName = keyof typeof NOTICES;

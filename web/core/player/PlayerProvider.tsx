@@ -10,6 +10,7 @@ import { useSettingsContext } from '../settings/SettingsProvider';
 import type { HistoryEntry } from '../storage/keys';
 import { TRACKS, getTrackById, type Track } from '../tracks';
 import { recordUsageEvent } from '../usage/recorder';
+import { reportError } from '../errors/reportError';
 import { getHistory, logPlayed, subscribeHistory } from './history';
 import { getLikedTracks, subscribeLikedTracks, toggleLike } from './likedTracks';
 import { browserMediaControls } from './mediaSession';
@@ -161,10 +162,12 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
         store: usePlayerStore,
         catalogue: TRACKS,
         history: { get: getHistory, log: logPlayed },
+        // Without a hosted service the RPC client fails every call at once, without a request, and the
+        // controller carries on with its own choice.
         service: serviceFromRpc(rpc),
         recordUsage: recordUsageEvent,
         showError: (text) => notify('error', text),
-        reportError: () => {},
+        reportError: (error, context) => reportError('Player', error, context),
         mediaControls: browserMediaControls(),
         businessType: () => useBusinessProfile.getState().businessType,
         ...depsRef.current,

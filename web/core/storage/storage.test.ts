@@ -3,15 +3,20 @@ import {
   getStorage,
   isStorageInMemory,
   onStorageKeyChange,
+  onUnsavedChanges,
   readJson,
   readText,
   removeKey,
   resetStorageBackendForTests,
+  resetUnsavedChangesForTests,
   writeJson,
   writeText,
 } from './storage';
 
-afterEach(() => resetStorageBackendForTests());
+afterEach(() => {
+  resetStorageBackendForTests();
+  resetUnsavedChangesForTests();
+});
 
 describe('storage access', () => {
   it('reads what it wrote, and null for a missing key', () => {
@@ -79,6 +84,61 @@ describe('in-memory operation', () => {
     });
     resetStorageBackendForTests();
     expect(isStorageInMemory()).toBe(true);
+  });
+});
+
+describe('changes that cannot be kept', () => {
+  function fullStorage() {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+  }
+  function unusableStorage() {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    vi.spyOn(window, 'localStorage', 'get').mockImplementation(() => {
+      throw new DOMException('blocked', 'SecurityError');
+    });
+  }
+
+  it.each([
+    ['a full local storage', fullStorage],
+    ['an unusable local storage (in memory)', unusableStorage],
+  ])('%s is told once, however many writes are lost', (_name, breakStorage) => {
+    expect(isStorageInMemory()).toBe(false);
+    breakStorage();
+    resetStorageBackendForTests(undefined);
+    const told = vi.fn();
+    onUnsavedChanges(told);
+    writeJson('calmeria:liked', [1], '[liked]');
+    writeJson('calmeria:user-playlists', [], '[userPlaylists]');
+    writeText('calmeria:hint-create', 'true');
+    expect(told).toHaveBeenCalledTimes(1);
+  });
+
+  it('is told at once when the loss happened before anyone listened', () => {
+    fullStorage();
+    writeJson('calmeria:liked', [1], '[liked]');
+    const told = vi.fn();
+    const stop = onUnsavedChanges(told);
+    expect(told).toHaveBeenCalledTimes(1);
+    stop();
+    // Another listener (a remounted notice area) is not told again.
+    const again = vi.fn();
+    onUnsavedChanges(again);
+    writeJson('calmeria:liked', [1, 2], '[liked]');
+    expect(again).not.toHaveBeenCalled();
+  });
+
+  it('says nothing for writes that were kept, nor for a value that cannot be serialised', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const told = vi.fn();
+    onUnsavedChanges(told);
+    writeJson('calmeria:liked', [1], '[liked]');
+    const cyclic: Record<string, unknown> = {};
+    cyclic.self = cyclic;
+    writeJson('calmeria:x', cyclic, '[test]');
+    expect(told).not.toHaveBeenCalled();
   });
 });
 

@@ -64,6 +64,46 @@ function getBackend(): Backend {
   return backend;
 }
 
+// ---- changes that cannot be kept -------------------------------------------------------------
+// A full (or unusable) local storage keeps every change in memory only: the user must hear once that
+// this computer will not keep them, whoever happens to write first.
+
+let unsavedChangesNoticed = false;
+let unsavedChangesPending = false;
+let unsavedChangesListener: (() => void) | null = null;
+
+function noteUnsavedChanges(): void {
+  if (unsavedChangesNoticed) return;
+  if (!unsavedChangesListener) {
+    unsavedChangesPending = true;
+    return;
+  }
+  unsavedChangesNoticed = true;
+  unsavedChangesListener();
+}
+
+/**
+ * Calls `listener` once, the first time a change cannot be written to storage (at once when that has
+ * already happened and nobody was told yet). Returns the function that stops listening.
+ */
+export function onUnsavedChanges(listener: () => void): () => void {
+  unsavedChangesListener = listener;
+  if (unsavedChangesPending) {
+    unsavedChangesPending = false;
+    noteUnsavedChanges();
+  }
+  return () => {
+    if (unsavedChangesListener === listener) unsavedChangesListener = null;
+  };
+}
+
+/** Test seam: the next failed write is news again. */
+export function resetUnsavedChangesForTests(): void {
+  unsavedChangesNoticed = false;
+  unsavedChangesPending = false;
+  unsavedChangesListener = null;
+}
+
 /** The storage in use: local storage, or the in-memory stand-in when local storage is unusable. */
 export function getStorage(): Storage {
   return getBackend().storage;
@@ -97,10 +137,14 @@ export function writeText(key: string, value: string, tag = '[storage]'): boolea
   const { storage, inMemory } = getBackend();
   try {
     storage.setItem(key, value);
-    if (inMemory) console.warn(`${tag} storage unavailable: ${key} kept in memory only`);
+    if (inMemory) {
+      console.warn(`${tag} storage unavailable: ${key} kept in memory only`);
+      noteUnsavedChanges();
+    }
     return true;
   } catch (error) {
     console.error(`${tag} persist failed:`, error);
+    noteUnsavedChanges();
     return false;
   }
 }

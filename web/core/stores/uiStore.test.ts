@@ -58,7 +58,9 @@ describe('interface store across windows', () => {
       // applied changes are stored but not posted back
       expect(JSON.parse(localStorage.getItem('calmeria:ui')!).state.currentPlaylist).toEqual(zen);
       otherWindow.postMessage({ sidebarOpen: 'oui' }); // malformed: ignored
-      await new Promise((resolve) => setTimeout(resolve, 20));
+      // A channel delivers one sender's messages in order: once this one is applied, the one before was seen.
+      otherWindow.postMessage({ ...UI_DEFAULTS, sidebarOpen: true, searchOpen: true, currentPlaylist: zen });
+      await vi.waitFor(() => expect(store.getState().searchOpen).toBe(true));
       expect(received).toHaveLength(1);
       expect(store.getState().sidebarOpen).toBe(true);
     } finally {

@@ -14,15 +14,21 @@ describe('PlaylistCover', () => {
   });
 
   it('draws an address as it is, at the given size, and falls back to the gradient when it fails', () => {
-    const { container } = render(<PlaylistCover cover="https://img.example/x.jpg" name="Brunch" size={64} />);
+    const { container } = render(<PlaylistCover cover="/media/x.jpg" name="Brunch" size={64} />);
     const image = container.querySelector('img')!;
-    expect(image).toHaveAttribute('src', 'https://img.example/x.jpg');
+    expect(image).toHaveAttribute('src', '/media/x.jpg');
     expect(image).toHaveAttribute('alt', 'Brunch');
     expect(image).toHaveAttribute('loading', 'lazy');
     fireEvent.error(image);
     const block = container.querySelector('.playlist-cover--gradient') as HTMLElement;
     expect(block.style.background).toBe(gradientForName('Brunch'));
     expect(block.style.width).toBe('64px');
+  });
+
+  it('draws a cover on a web host as the name gradient in the default build, without asking the host', () => {
+    const { container } = render(<PlaylistCover cover="https://media.calmeria.fr/covers/tracks/1.jpg" name="Brunch" size={64} />);
+    expect(container.querySelector('img')).toBeNull();
+    expect((container.querySelector('.playlist-cover--gradient') as HTMLElement).style.background).toBe(gradientForName('Brunch'));
   });
 
   it('draws the name gradient without a cover, with the attribution only for the pexels strategy', () => {

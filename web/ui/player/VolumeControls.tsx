@@ -1,8 +1,10 @@
 /**
  * The right-hand column of the player bar: volume, the queue drawer toggle and, where the web view lets
- * the page choose, the audio output button.
+ * the page choose, the audio output button. Where the bar is narrow (below 1000 px) the style sheet shows
+ * a speaker button in place of the slider; it opens the same slider in a small popover.
  */
 import type { CSSProperties } from 'react';
+import { Popover } from 'radix-ui';
 import { Airplay, ListMusic, Volume1, Volume2, VolumeX } from 'lucide-react';
 
 export interface VolumeControlsProps {
@@ -19,6 +21,24 @@ function SpeakerIcon({ volume }: { volume: number }) {
   return <Volume2 size={18} aria-hidden="true" />;
 }
 
+function VolumeRange({ volume, onVolumeChange }: Pick<VolumeControlsProps, 'volume' | 'onVolumeChange'>) {
+  const percent = Math.round(volume * 100);
+  return (
+    <input
+      type="range"
+      className="player-volume__range"
+      min={0}
+      max={1}
+      step={0.01}
+      value={volume}
+      aria-label="Volume"
+      aria-valuetext={`${percent}%`}
+      style={{ '--fill': `${percent}%` } as CSSProperties}
+      onChange={(event) => onVolumeChange(Number(event.currentTarget.value))}
+    />
+  );
+}
+
 export function VolumeControls({ volume, onVolumeChange, queueOpen, onToggleQueue, output }: VolumeControlsProps) {
   const percent = Math.round(volume * 100);
   return (
@@ -26,18 +46,24 @@ export function VolumeControls({ volume, onVolumeChange, queueOpen, onToggleQueu
       <span className="player-volume__icon">
         <SpeakerIcon volume={volume} />
       </span>
-      <input
-        type="range"
-        className="player-volume__range"
-        min={0}
-        max={1}
-        step={0.01}
-        value={volume}
-        aria-label="Volume"
-        aria-valuetext={`${percent}%`}
-        style={{ '--fill': `${percent}%` } as CSSProperties}
-        onChange={(event) => onVolumeChange(Number(event.currentTarget.value))}
-      />
+      <VolumeRange volume={volume} onVolumeChange={onVolumeChange} />
+      <Popover.Root>
+        <Popover.Trigger asChild>
+          <button
+            type="button"
+            className="player-button player-button--small player-volume__toggle"
+            aria-label={`Régler le volume (${percent} %)`}
+            title="Volume"
+          >
+            <SpeakerIcon volume={volume} />
+          </button>
+        </Popover.Trigger>
+        <Popover.Portal>
+          <Popover.Content className="player-volume__popover" side="top" sideOffset={10} collisionPadding={12}>
+            <VolumeRange volume={volume} onVolumeChange={onVolumeChange} />
+          </Popover.Content>
+        </Popover.Portal>
+      </Popover.Root>
       <button
         type="button"
         className={queueOpen ? 'player-button player-button--small active' : 'player-button player-button--small'}
@@ -51,7 +77,7 @@ export function VolumeControls({ volume, onVolumeChange, queueOpen, onToggleQueu
       {output.supported ? (
         <button
           type="button"
-          className="player-button player-button--small"
+          className="player-button player-button--small player-volume__output"
           aria-label="Choisir la sortie audio"
           title="AirPlay"
           disabled={output.picking}

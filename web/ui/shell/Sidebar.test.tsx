@@ -67,6 +67,17 @@ describe('sidebar suggestions', () => {
     expect(getUserPlaylists().map((p) => p.name)).toEqual(['Happy hour']);
     expect(await screen.findByRole('link', { name: /Happy hour/ })).toBeInTheDocument();
   });
+
+  it('does not bring the first-playlist hint back once the first playlist is made from the empty state', async () => {
+    renderApp('/');
+    const user = userEvent.setup();
+    expect(await screen.findByText('Créez votre première playlist personnalisée')).toBeInTheDocument();
+    await user.click(screen.getByRole('button', { name: 'Créer ma 1ʳᵉ playlist' }));
+    await user.type(screen.getByRole('textbox', { name: 'Nom de la nouvelle playlist' }), 'Happy hour{Enter}');
+    expect(await screen.findByRole('link', { name: /Happy hour/ })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Créer une nouvelle playlist' })).toBeInTheDocument();
+    expect(screen.queryByText('Créez votre première playlist personnalisée')).not.toBeInTheDocument();
+  });
 });
 
 describe('VOS PLAYLISTS', () => {

@@ -105,8 +105,10 @@ export function Sidebar() {
   // A closed drawer shows no hint; opening it mounts the hint afresh.
   const sidebarVisible = !useMediaQuery(DRAWER_QUERY) || sidebarOpen;
   const [creating, setCreating] = useState(false);
-  // The hint is offered at mount only when the user has no playlist yet.
-  const [hintAtMount] = useState(() => library.userPlaylists.length === 0);
+  // The hint is offered only to a user who had no playlist when the sidebar mounted and still has none:
+  // a first playlist made from the empty state must not bring it back when the form closes.
+  const [noPlaylistAtMount] = useState(() => library.userPlaylists.length === 0);
+  const offerHint = noPlaylistAtMount && library.userPlaylists.length === 0;
 
   // The profile's type once onboarding or the settings have set it; until then the settings' type.
   const profileType = useBusinessProfile((state) => state.businessType);
@@ -210,7 +212,7 @@ export function Sidebar() {
             <p className="sidebar-section__title" id="sidebar-your-playlists-label">
               VOS PLAYLISTS
             </p>
-            {creating ? null : hintAtMount && sidebarVisible ? (
+            {creating ? null : offerHint && sidebarVisible ? (
               <ContextualHint storageKey={STORAGE_KEYS.hintCreate} title="Astuce" text="Créez votre première playlist personnalisée">
                 {createButton}
               </ContextualHint>

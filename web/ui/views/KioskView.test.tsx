@@ -92,7 +92,9 @@ describe('KioskScreen backdrop', () => {
   it.each([
     ['no cover', withCover(''), null],
     ['a cover key', withCover('jazz'), '/covers/jazz.jpg'],
-    ['a cover address', withCover('https://img.example/jazz.jpg'), 'https://img.example/jazz.jpg'],
+    ['a cover address', withCover('/media/jazz.jpg'), '/media/jazz.jpg'],
+    // The default build asks no image host.
+    ['a cover on a web host', withCover('https://img.example/jazz.jpg'), null],
   ])('with %s', (_label, track, backdrop) => {
     const { container } = render(<KioskScreen track={track} isPlaying onExit={() => {}} />);
     const image = container.querySelector('img.kiosk__backdrop');
@@ -107,7 +109,7 @@ describe('KioskScreen backdrop', () => {
   });
 
   it('falls back to the title gradient when the cover cannot be loaded', () => {
-    const track = withCover('https://img.example/missing.jpg');
+    const track = withCover('/media/missing.jpg');
     const { container } = render(<KioskScreen track={track} isPlaying={false} onExit={() => {}} />);
     fireEvent.error(container.querySelector('img.kiosk__backdrop') as HTMLImageElement);
     expect(container.querySelector('img.kiosk__backdrop')).toBeNull();
