@@ -140,7 +140,6 @@ function PaletteBody({ matchers, onClose, onPlayTrack, onOpenPlaylist, onOpenGen
           placeholder="Rechercher tracks, playlists, genres..."
           autoComplete="off"
           spellCheck={false}
-          autoFocus
           value={query}
           onChange={(event) => setQuery(event.target.value)}
           onKeyDown={onKeyDown}
@@ -200,12 +199,25 @@ export function SearchModal({ open, onClose, ...choices }: SearchModalProps) {
     [userPlaylists],
   );
   const matchers = useMemo<PaletteMatchers>(() => ({ tracks, playlists, genres }), [tracks, playlists, genres]);
+  const returnFocus = useRef<HTMLElement | null>(null);
 
   return (
     <Dialog.Root open={open} onOpenChange={(next) => (next ? undefined : onClose())}>
       <Dialog.Portal>
         <Dialog.Overlay className="search-overlay">
-          <Dialog.Content className="search-dialog" aria-describedby={undefined}>
+          <Dialog.Content
+            className="search-dialog"
+            aria-describedby={undefined}
+            onOpenAutoFocus={() => {
+              returnFocus.current = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+            }}
+            onCloseAutoFocus={(event) => {
+              // The palette has no trigger button: the focus goes back where it was when it opened.
+              event.preventDefault();
+              if (returnFocus.current?.isConnected) returnFocus.current.focus();
+              returnFocus.current = null;
+            }}
+          >
             <VisuallyHidden.Root asChild>
               <Dialog.Title>Recherche</Dialog.Title>
             </VisuallyHidden.Root>
