@@ -6,6 +6,7 @@ import { useUIStore } from '../../core/stores/uiStore';
 import { setUsageEventSink } from '../../core/usage/recorder';
 import { GlobalShortcuts } from '../shell/GlobalShortcuts';
 import { SearchModal, type SearchModalProps } from './SearchModal';
+import { SearchLauncher } from './SearchLauncher';
 import { SearchPalette, explorerPathForGenre } from './SearchPalette';
 
 function renderModal(props: Partial<SearchModalProps> = {}) {
@@ -135,6 +136,7 @@ describe('the palette in the shell', () => {
       <MemoryRouter initialEntries={['/']}>
         <GlobalShortcuts />
         <button type="button">Avant</button>
+        <SearchLauncher />
         <SearchPalette />
         <Where />
       </MemoryRouter>,
@@ -161,6 +163,13 @@ describe('the palette in the shell', () => {
     expect(screen.getByRole('combobox')).toHaveValue('');
     await user.keyboard('{Control>}k{/Control}');
     expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('the navigation\'s "Rechercher" opens it', async () => {
+    mount();
+    await userEvent.setup().click(screen.getByRole('button', { name: 'Rechercher' }));
+    expect(screen.getByRole('dialog', { name: 'Recherche' })).toBeInTheDocument();
+    expect(screen.getByRole('combobox')).toHaveFocus();
   });
 
   it('a track plays alone', async () => {
