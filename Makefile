@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test bench clean format
+.PHONY: setup configure build run test bench soak clean format
 
 setup:
 	bash scripts/setup.sh
@@ -26,6 +26,11 @@ test: build
 
 bench: build
 	bash scripts/bench.sh $(BUILD_DIR)
+
+# Thirty minutes of unattended playback, recorded and analysed (not part of `make test`).
+soak: CMAKE_FLAGS += -DCALMERIA_AUTOMATION=ON
+soak: build
+	bash scripts/soak.sh $(BUILD_DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

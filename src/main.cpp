@@ -35,6 +35,7 @@
 #include "platform/https_fetch.h"
 #include "platform/os_info.h"
 #include "platform/paths.h"
+#include "platform/rendering.h"
 #include "platform/single_instance.h"
 #include "shell/host_ui.h"
 #include "shell/page_services.h"
@@ -227,6 +228,7 @@ int main(int argc, char** argv) {
       .data_dir = platform::app_data_dir(host.env).value_or(std::filesystem::path()),
       .page_scripts = {platform::os_info_page_script(host.os)},
       .automation = shell::automation_requested(argument_views),
+      .accelerated_compositing = platform::has_gpu_render_node(),
       .link_scope = {build::kPolicyOrigins.maker_domain, build::kWebAppHost},
   };
   // Step 4: the main window is created hidden, the setup step runs, then the event loop until the application

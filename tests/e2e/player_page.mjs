@@ -27,6 +27,9 @@ const [tracks, keys, notices] = await loadWebModules(
 export const STORAGE_KEYS = keys.STORAGE_KEYS;
 export const FRENCH_FIRST_ENABLE_NOTICE = notices.firstEnableNotice('fr').text;
 
+/** Every track of the catalogue. */
+export const CATALOGUE = tracks.TRACKS;
+
 /** A curated playlist of the catalogue with its tracks, in order. */
 export function curatedPlaylist(id) {
   const playlist = tracks.CURATED_PLAYLISTS.find((candidate) => candidate.id === id);

@@ -18,7 +18,7 @@ export interface AnalyticsEvents {
   playlist_liked: PlaylistRef & { source: string };
   playlist_unliked: PlaylistRef & { source: string };
   schedule_set_created: { setId: string; days: number[] };
-  schedule_grid_painted: { setId: string; hour: number };
+  schedule_grid_painted: { setId: string; hour: string };
   schedule_launched: None;
   contextual_hint_dismissed: { hint: string };
   playlist_create_cta_clicked: { source: 'sidebar-top' };

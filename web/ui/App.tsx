@@ -7,6 +7,7 @@ import type { ReactNode } from 'react';
 import { BrowserRouter } from 'react-router';
 import { AuthProvider, type AuthProviderProps } from '../account/auth/AuthProvider';
 import { RpcProvider } from '../account/RpcProvider';
+import type { RpcClient } from '../account/rpcClient';
 import { SettingsProvider } from '../core/settings/SettingsProvider';
 import { ErrorBoundary } from './ErrorBoundary';
 import { AppShell } from './shell/AppShell';
@@ -16,11 +17,20 @@ import './shell/shell.css';
 import './auth/auth.css';
 
 /** Everything inside the router; tests mount it in a memory router. */
-export function AppProviders({ children, auth }: { children: ReactNode; auth?: Omit<AuthProviderProps, 'children'> }) {
+export function AppProviders({
+  children,
+  auth,
+  rpcClient,
+}: {
+  children: ReactNode;
+  auth?: Omit<AuthProviderProps, 'children'>;
+  /** Tests hand in their own service client; the application makes its own. */
+  rpcClient?: RpcClient;
+}) {
   return (
     <ErrorBoundary>
       <AuthProvider {...auth}>
-        <RpcProvider>
+        <RpcProvider client={rpcClient}>
           <SettingsProvider>
             {/* Zones provider: mounted here once local zones land. */}
             <PlayerLayer>{children}</PlayerLayer>

@@ -215,13 +215,23 @@ class GtkShell final : public Shell {
     }
 
     const bool automated = config_.automation && CALMERIA_AUTOMATION;
+    // The page is a music player that must start sound without a fresh click: the idle deck at a
+    // crossfade, the schedule at the top of the hour, a restart after the web process died. WebKit's
+    // default policy lets an element sound only once it was started inside a user gesture, so the
+    // deck that was never clicked stayed silent at every other track change.
+    WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
-                                              content, "is-controlled-by-automation", automated, nullptr));
+                                              content, "is-controlled-by-automation", automated, "website-policies",
+                                              policies, nullptr));
+    g_object_unref(policies);
     g_object_unref(content);
 
     WebKitSettings* settings = webkit_web_view_get_settings(view);
     webkit_settings_set_enable_developer_extras(settings, build::kUseDevServer);
     webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
+    if (!config_.accelerated_compositing) {
+      webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window), window_config.title.c_str());

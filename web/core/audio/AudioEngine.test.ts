@@ -33,7 +33,7 @@ function standInGain() {
   };
 }
 
-function setup(userAgent = 'Mozilla/5.0 (X11; Linux x86_64)') {
+function setup(userAgent = 'Mozilla/5.0 (X11; Linux x86_64)', confirmStart: (el: HTMLMediaElement) => Promise<boolean> = async () => true) {
   const a = new StandInDeck();
   const b = new StandInDeck();
   const gainA = standInGain();
@@ -45,7 +45,7 @@ function setup(userAgent = 'Mozilla/5.0 (X11; Linux x86_64)') {
     ctx as unknown as BaseAudioContext,
     gainA as unknown as GainNode,
     gainB as unknown as GainNode,
-    { userAgent },
+    { userAgent, confirmStart },
   );
   return { a, b, gainA, gainB, ctx, engine };
 }
@@ -125,6 +125,62 @@ describe('AudioEngine', () => {
     expect(engine.getSnapshot()).toMatchObject({ activeIdx: 'a', crossfading: false });
     await vi.advanceTimersByTimeAsync(25);
     expect(engine.getSnapshot()).toMatchObject({ activeIdx: 'b', crossfading: true });
+  });
+
+  it('starts no curves over an incoming deck that accepted play() but stays silent, and tries again at the next poll', async () => {
+    let heard = false;
+    const { a, b, gainB, engine } = setup(undefined, async () => heard);
+    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    engine.scheduleCrossfadeToCb(() => '/audio/two.mp3');
+    playingAt(a, 97.5);
+    engine.startScheduler();
+    await vi.advanceTimersByTimeAsync(25);
+    expect(gainB.gain.setValueCurveAtTime).not.toHaveBeenCalled();
+    expect(engine.getSnapshot()).toMatchObject({ activeIdx: 'a', crossfading: false });
+    expect(b.paused).toBe(true);
+    expect(error).toHaveBeenCalledWith('[AudioEngine] crossfade play() failed:', expect.stringContaining('stayed silent'));
+    heard = true;
+    await vi.advanceTimersByTimeAsync(25);
+    expect(gainB.gain.setValueCurveAtTime).toHaveBeenCalledTimes(1);
+    expect(engine.getSnapshot()).toMatchObject({ activeIdx: 'b', crossfading: true });
+  });
+
+  it('a skip while the incoming deck is still starting abandons the crossfade: no curves, no completion', async () => {
+    let release: (sounding: boolean) => void = () => {};
+    const { a, b, gainA, gainB, engine } = setup(undefined, () => new Promise((resolve) => (release = resolve)));
+    const completed = vi.fn();
+    engine.onCrossfadeComplete(completed);
+    engine.scheduleCrossfadeToCb(() => '/audio/two.mp3');
+    playingAt(a, 97.5);
+    engine.startScheduler();
+    await vi.advanceTimersByTimeAsync(25);
+    expect(b.play).toHaveBeenCalledTimes(1);
+    // The listener presses next before the incoming deck is heard.
+    await engine.skipNow('/audio/three.mp3');
+    expect(engine.getSnapshot()).toMatchObject({ activeIdx: 'b', crossfading: false, currentTrackUrl: '/audio/three.mp3' });
+    release(true);
+    await vi.advanceTimersByTimeAsync(4000);
+    expect(gainA.gain.setValueCurveAtTime).not.toHaveBeenCalled();
+    expect(gainB.gain.setValueCurveAtTime).not.toHaveBeenCalled();
+    expect(completed).not.toHaveBeenCalled();
+    expect(engine.getSnapshot()).toMatchObject({ activeIdx: 'b', currentTrackUrl: '/audio/three.mp3' });
+    expect(b.paused).toBe(false);
+  });
+
+  it('without an audio graph the decks switch at once and the change still completes', async () => {
+    const a = new StandInDeck();
+    const b = new StandInDeck();
+    const engine = new AudioEngine(a as unknown as HTMLMediaElement, b as unknown as HTMLMediaElement, null, null, null, { userAgent: '' });
+    const completed = vi.fn();
+    engine.onCrossfadeComplete(completed);
+    engine.scheduleCrossfadeToCb(() => '/audio/two.mp3');
+    playingAt(a, 98);
+    engine.startScheduler();
+    await vi.advanceTimersByTimeAsync(25);
+    expect(completed).toHaveBeenCalledTimes(1);
+    expect(a.paused).toBe(true);
+    expect(b.play).toHaveBeenCalled();
+    expect(engine.getSnapshot()).toMatchObject({ activeIdx: 'b', currentTrackUrl: '/audio/two.mp3' });
   });
 
   it('keeps the file the idle deck already holds (preloaded) instead of loading it again', async () => {

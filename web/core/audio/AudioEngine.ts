@@ -12,7 +12,8 @@ import {
   equalPowerCurves,
   isWithinCrossfadeWindow,
 } from './crossfadeTiming';
-import { deckHoldsFile, deckLogicalSource, setDeckSource } from './deckSource';
+import { deckHoldsFile, deckLogicalSource, playDeck, setDeckSource } from './deckSource';
+import { confirmDeckSounds, describeDeck } from './deckStartCheck';
 
 export type DeckId = 'a' | 'b';
 
@@ -38,6 +39,8 @@ interface Deck {
 export interface AudioEngineOptions {
   /** Defaults to the web view's own user agent. */
   userAgent?: string;
+  /** Resolves whether a started deck really plays (its position moves); defaults to watching the element. */
+  confirmStart?: (el: HTMLMediaElement) => Promise<boolean>;
 }
 
 const LOG = '[AudioEngine]';
@@ -105,6 +108,9 @@ export class AudioEngine {
   private completionListeners = new Set<() => void>();
   private completionTimer: ReturnType<typeof setTimeout> | null = null;
   private destroyed = false;
+  /** Counts deck starts; a start that finds the count moved on was overtaken (by a skip) and gives up. */
+  private startGeneration = 0;
+  private readonly confirmStart: (el: HTMLMediaElement) => Promise<boolean>;
 
   constructor(
     elementA: HTMLMediaElement | null,
@@ -118,6 +124,7 @@ export class AudioEngine {
     this._decks = { a: { el: elementA, gain: gainA }, b: { el: elementB, gain: gainB } };
     const userAgent = options.userAgent ?? (typeof navigator === 'undefined' ? '' : navigator.userAgent);
     this._isIOS = isAppleHandheld(userAgent);
+    this.confirmStart = options.confirmStart ?? ((el) => confirmDeckSounds(el));
     this._snapshot = this.buildSnapshot();
   }
 
@@ -190,9 +197,15 @@ export class AudioEngine {
     void this.crossfadeTo(next);
   }
 
-  /** Crossfades from the active deck into `file` on the idle deck. */
+  /**
+   * Crossfades from the active deck into `file` on the idle deck. The curves start only once the
+   * incoming deck is heard to play (its position moves): play() resolving is not proof of sound in
+   * every web view, and curves over a silent deck would fade the music out into nothing.
+   */
   async crossfadeTo(file: string): Promise<void> {
     this._crossfading = true;
+    const generation = ++this.startGeneration;
+    const overtaken = () => this.destroyed || generation !== this.startGeneration;
     const sourceId = this._activeIdx;
     const targetId = otherDeck(sourceId);
     const source = this._decks[sourceId];
@@ -211,17 +224,36 @@ export class AudioEngine {
     }
 
     resumeIfSuspended(ctx);
-    try {
-      if (!deckHoldsFile(targetEl, file)) await setDeckSource(targetEl, file);
-      targetEl.currentTime = 0;
-      await targetEl.play();
-    } catch (error) {
-      if (!isAbort(error)) console.error(`${LOG} crossfade play() failed:`, messageOf(error));
+    const failed = (reason: string) => {
+      console.error(`${LOG} crossfade play() failed:`, reason);
       this._crossfading = false;
       this.notify();
+    };
+    try {
+      // A failed fetch surfaces through playDeck, which waits for the pending source.
+      if (!deckHoldsFile(targetEl, file)) setDeckSource(targetEl, file).catch(() => {});
+      targetEl.currentTime = 0;
+      await playDeck(targetEl);
+    } catch (error) {
+      if (overtaken()) return;
+      if (isAbort(error)) {
+        this._crossfading = false;
+        this.notify();
+      } else failed(messageOf(error));
       return;
     }
-    if (this.destroyed) return;
+    if (overtaken()) return;
+    const sounding = await this.confirmStart(targetEl);
+    if (overtaken()) return;
+    if (!sounding || sourceEl.ended) {
+      targetEl.pause();
+      // A source that ended meanwhile has already been handed to the controller's end of track.
+      if (sourceEl.ended) {
+        this._crossfading = false;
+        this.notify();
+      } else failed(`the incoming deck stayed silent (${describeDeck(targetEl)})`);
+      return;
+    }
 
     const duration = this._crossfadeDuration;
     const { fadeOut, fadeIn } = equalPowerCurves();
@@ -253,14 +285,10 @@ export class AudioEngine {
     file: string,
   ): Promise<void> {
     sourceEl.pause();
-    const loaded = setDeckSource(targetEl, file);
-    try {
-      await loaded;
-      targetEl.currentTime = 0;
-      targetEl.play().catch(() => {});
-    } catch (error) {
-      console.error(`${LOG} crossfade play() failed:`, messageOf(error));
-    }
+    setDeckSource(targetEl, file).catch(() => {});
+    targetEl.currentTime = 0;
+    // The controller's own start of the new active deck reports a failure.
+    playDeck(targetEl).catch(() => {});
     this._activeIdx = targetId;
     this._crossfading = false;
     this.notify();
@@ -273,6 +301,7 @@ export class AudioEngine {
    */
   async skipNow(file: string): Promise<void> {
     if (!file) return;
+    const generation = ++this.startGeneration;
     this.stopScheduler();
     this._crossfading = false;
     if (this.completionTimer !== null) {
@@ -303,7 +332,8 @@ export class AudioEngine {
     } catch (error) {
       console.error(`${LOG} skip load failed:`, messageOf(error));
     }
-    if (this.destroyed) return;
+    // Destroyed, or another skip came first: that one owns the decks now.
+    if (this.destroyed || generation !== this.startGeneration) return;
     targetEl.currentTime = 0;
     if (ctx && source.gain && target.gain) {
       const now = ctx.currentTime;
@@ -313,7 +343,7 @@ export class AudioEngine {
       target.gain.gain.setValueAtTime(1, now);
     }
     // A failure here is the controller's to report, through its own start of the deck.
-    targetEl.play().catch(() => {});
+    playDeck(targetEl).catch(() => {});
     this.startScheduler();
     this.notify();
   }

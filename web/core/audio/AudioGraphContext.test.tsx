@@ -37,14 +37,14 @@ describe('AudioGraphProvider', () => {
     expect(() => renderHook(() => useAudioGraph())).toThrow('useAudioGraph must be inside AudioGraphProvider');
   });
 
-  it('without Web Audio, logs once and leaves the decks to play bare', () => {
+  it('without Web Audio, logs once and still gives the player an engine over the bare decks', () => {
     const error = vi.spyOn(console, 'error').mockImplementation(() => {});
     render(
       <AudioGraphProvider>
         <Decks />
       </AudioGraphProvider>,
     );
-    expect(screen.getByText('deck 0, graph false, engine false')).toBeInTheDocument();
+    expect(screen.getByText('deck 0, graph false, engine true')).toBeInTheDocument();
     const initFailures = error.mock.calls.filter(([text]) => text === '[AudioGraphContext] AudioContext init failed:');
     expect(initFailures).toHaveLength(1);
   });

@@ -48,6 +48,8 @@ export function AudioGraphProvider({
   const crossfadeDurationRef = useRef<number>(crossfadeDuration);
   const builtRef = useRef(false);
   const [graphReady, setGraphReady] = useState(false);
+  /** The decks exist and the graph was attempted: the engine is created over the graph, or over the bare decks. */
+  const [decksReady, setDecksReady] = useState(false);
   const [engine, setEngine] = useState<AudioEngine | null>(null);
 
   const initGraph = useCallback(() => {
@@ -61,6 +63,8 @@ export function AudioGraphProvider({
       graph = buildAudioGraph(elementA, elementB);
     } catch (error) {
       console.error('[AudioGraphContext] AudioContext init failed:', error);
+      // The decks still play, unprocessed, with immediate track changes.
+      setDecksReady(true);
       return;
     }
     ctxRef.current = graph.ctx;
@@ -70,32 +74,40 @@ export function AudioGraphProvider({
     masterLufsGainRef.current = graph.masterGain;
     analyserRef.current = graph.analyser;
     setGraphReady(true);
+    setDecksReady(true);
   }, []);
 
   const isInitialized = useCallback(() => ctxRef.current !== null, []);
 
-  // Once the graph exists: create the engine over it.
+  // Once the graph exists: create the engine over it; without a graph, over the bare decks.
   useEffect(() => {
-    if (!graphReady) return;
+    if (!decksReady) return;
+    const overGraph = () =>
+      new AudioEngine(audioRefA.current, audioRefB.current, ctxRef.current, gainARef.current, gainBRef.current);
+    const bare = () => new AudioEngine(audioRefA.current, audioRefB.current, null, null, null);
     let created: AudioEngine | null = null;
     try {
-      created = new AudioEngine(
-        audioRefA.current,
-        audioRefB.current,
-        ctxRef.current,
-        gainARef.current,
-        gainBRef.current,
-      );
-      created.setCrossfadeDuration(crossfadeDurationRef.current);
-      setEngine(created);
+      created = graphReady ? overGraph() : bare();
     } catch (error) {
       console.error('[AudioGraphContext] AudioEngine init failed:', error);
+      // Without crossfades, but never silent.
+      if (graphReady) {
+        try {
+          created = bare();
+        } catch {
+          created = null;
+        }
+      }
+    }
+    if (created) {
+      created.setCrossfadeDuration(crossfadeDurationRef.current);
+      setEngine(created);
     }
     return () => {
       created?.destroy();
       setEngine(null);
     };
-  }, [graphReady]);
+  }, [decksReady, graphReady]);
 
   // The first click, touch and key press each resume a context the web view created suspended.
   useEffect(() => {

@@ -104,6 +104,32 @@ export async function playDeck(el: HTMLMediaElement): Promise<void> {
   }
 }
 
+/**
+ * Loads the deck's file again from scratch, for a deck that accepted play() but stayed silent: a fresh
+ * blob: address of the same bytes inside the host, a new load of the path in a browser. Settles once the
+ * new source is in place.
+ */
+export async function reloadDeckSource(el: HTMLMediaElement): Promise<void> {
+  const file = logicalPaths.get(el);
+  if (!file) return;
+  if (!needsBlobAddresses()) {
+    el.load?.();
+    return;
+  }
+  await deckSourceReady(el).catch(() => {});
+  const entry = blobCache.get(file);
+  if (!entry?.blob) {
+    await setDeckSource(el, file);
+    return;
+  }
+  const fresh = URL.createObjectURL(entry.blob);
+  if (entry.url !== null && entry.url !== fresh) retiredAddresses.add(entry.url);
+  entry.url = fresh;
+  assignedBlobs.set(el, fresh);
+  el.src = fresh;
+  revokeUnheldAddresses();
+}
+
 const watchedDecks = new WeakSet<HTMLMediaElement>();
 
 function watchForRefusedAddresses(el: HTMLMediaElement): void {

@@ -63,7 +63,7 @@ describe('useAudioOutput', () => {
     const { result } = renderHook(() => useAudioOutput(a, null));
     await act(() => result.current.pickOutput());
     unregister();
-    expect(recordUsage).toHaveBeenCalledWith('airplay_picker_opened', { userAgent: navigator.userAgent });
+    expect(recordUsage).toHaveBeenCalledWith('airplay_picker_opened', { ua: navigator.userAgent });
     expect(result.current.sinkId).toBe('usb-dac');
     expect(result.current.picking).toBe(false);
     expect(localStorage.getItem(KEY)).toBe('usb-dac');

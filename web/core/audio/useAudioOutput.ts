@@ -59,7 +59,7 @@ export function useAudioOutput(audioA: HTMLMediaElement | null, audioB: HTMLMedi
   }, [sinkId, audioA, audioB, graph?.graphReady, graph?.ctxRef]);
 
   const pickOutput = useCallback(async () => {
-    recordUsageEvent('airplay_picker_opened', { userAgent: typeof navigator === 'undefined' ? '' : navigator.userAgent });
+    recordUsageEvent('airplay_picker_opened', { ua: typeof navigator === 'undefined' ? '' : navigator.userAgent });
     setPicking(true);
     try {
       const picker = outputPicker();

@@ -5,6 +5,7 @@ import { withPlayed } from './history';
 import { PlayerController, type MediaControls, type PlayerControllerDeps, type PlayerService } from './PlayerController';
 import { PLAYER_DEFAULTS, usePlayerStore } from '../stores/playerStore';
 import { FakeEngine, settle } from './testing/fakes';
+import { PLAYING_SESSION_KEY, playingSession } from './playingSession';
 
 const [t1, t2, t3, t4] = TRACKS;
 const store = () => usePlayerStore.getState();
@@ -13,15 +14,27 @@ interface Setup {
   playlist?: Track[];
   index?: number;
   random?: number;
+  /** The stored position, as restored before the decks show. */
+  currentTime?: number;
   deps?: Partial<PlayerControllerDeps>;
 }
 
 let live: PlayerController[] = [];
 
-function setup({ playlist = [t1, t2, t3], index = 0, random = 0, deps = {} }: Setup = {}) {
+/** The page's session storage, one per test. */
+function memorySession(entries: Record<string, string> = {}) {
+  const map = new Map(Object.entries(entries));
+  return {
+    map,
+    storage: { getItem: (k: string) => map.get(k) ?? null, setItem: (k: string, v: string) => void map.set(k, v), removeItem: (k: string) => void map.delete(k) },
+  };
+}
+
+function setup({ playlist = [t1, t2, t3], index = 0, random = 0, currentTime = 0, deps = {} }: Setup = {}) {
   setBlobAddressPolicy(() => false);
   usePlayerStore.setState({
     ...PLAYER_DEFAULTS,
+    currentTime,
     playlist,
     currentTrackIndex: index,
     currentTrack: playlist[index] ?? null,
@@ -47,6 +60,9 @@ function setup({ playlist = [t1, t2, t3], index = 0, random = 0, deps = {} }: Se
     now: () => 1_700_000_000_000,
     random: () => random,
     sessionId: 'session-test',
+    // A stand-in deck is heard once it is started.
+    confirmStart: async (deck) => !deck.paused,
+    session: playingSession(memorySession().storage),
     ...deps,
   });
   live.push(controller);
@@ -108,7 +124,7 @@ describe('choosing the next track', () => {
     expect(store().currentTrackIndex).toBe(2);
   });
 
-  it('smart mode appends a catalogue track outside the playlist and stops advancing when none is left', async () => {
+  it('smart mode appends a catalogue track outside the playlist and keeps choosing once every track is in it', async () => {
     const { controller, engine } = setup({ playlist: TRACKS.slice(0, 3), index: 2 });
     controller.cycleMode(); // shuffle
     controller.cycleMode(); // smart
@@ -120,14 +136,19 @@ describe('choosing the next track', () => {
     expect(store().playlist).toHaveLength(4);
     expect(store().currentTrackIndex).toBe(3);
 
-    // Every catalogue track in the playlist: nothing to add, the end changes nothing.
-    usePlayerStore.setState({ playlist: [...TRACKS], currentTrackIndex: TRACKS.length - 1, currentTrack: TRACKS.at(-1)! });
+    // Every catalogue track in the playlist: the pick comes from the whole catalogue but the current track,
+    // so unattended play goes on.
+    const last = TRACKS.at(-1)!;
+    usePlayerStore.setState({ playlist: [...TRACKS], currentTrackIndex: TRACKS.length - 1, currentTrack: last });
     await settle();
-    expect(controller.previewNext()).toBeNull();
+    const preview = controller.previewNext();
+    expect(preview).not.toBeNull();
+    expect(preview!.id).not.toBe(last.id);
     engine.activeDeck.end();
     expect(store().isPlaying).toBe(true);
-    expect(store().currentTrackIndex).toBe(TRACKS.length - 1);
-    expect(store().playlist).toHaveLength(TRACKS.length);
+    expect(store().playlist).toHaveLength(TRACKS.length + 1);
+    expect(store().currentTrackIndex).toBe(TRACKS.length);
+    expect(store().currentTrack!.id).not.toBe(last.id);
   });
 
   it('smart mode takes the service pick when it has one, and drops it once used', async () => {
@@ -314,20 +335,74 @@ describe('the start gate and the restored position', () => {
 });
 
 describe('around the decks', () => {
-  it('shows "Erreur audio" with the title when a start fails, and ignores an abort', async () => {
-    const { engine, errors, controller } = setup();
-    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+  it('a start refused once is loaded again and plays, without a notice; an abort is no failure', async () => {
+    const { engine, errors } = setup();
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
     engine.activeDeck.failNextPlay = Object.assign(new Error('stop'), { name: 'AbortError' });
     await startPlaying(engine);
     expect(errors).toEqual([]);
     store().setIsPlaying(false);
-    engine.activeDeck.failNextPlay = Object.assign(new Error('refusé'), { name: 'NotAllowedError' });
+    engine.activeDeck.failingPlays = 1;
     store().setIsPlaying(true);
     await settle();
-    expect(errors).toEqual([`Erreur audio: ${t1.title}`]);
+    await settle();
+    expect(engine.activeDeck.loadCalls).toBe(1);
+    expect(engine.activeDeck.paused).toBe(false);
+    expect(errors).toEqual([]);
+    expect(store()).toMatchObject({ isPlaying: true, currentTrackIndex: 0 });
+  });
+
+  it('a track that will not play is reported with "Erreur audio" and skipped; three in a row stop the player', async () => {
+    const { engine, errors } = setup({ playlist: [t1, t2, t3, t4] });
+    const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    // Opening the gate and the metadata each start the deck once: three refusals outlast both starts.
+    engine.activeDeck.failingPlays = 3;
+    await startPlaying(engine);
+    await vi.waitFor(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
     expect(log).toHaveBeenCalledWith('[Player] audio error:', expect.any(Error));
-    expect(store().currentTrackIndex).toBe(0);
-    void controller;
+    expect(store()).toMatchObject({ isPlaying: true, currentTrackIndex: 1 });
+
+    // The next two tracks refuse too: the player stops rather than show playing over silence.
+    for (const track of [t2, t3]) {
+      engine.activeDeck.failingPlays = 2;
+      engine.activeDeck.loadMetadata(200);
+      await vi.waitFor(() => expect(errors.at(-1)).toBe(`Erreur audio: ${track.title}`));
+    }
+    expect(errors).toHaveLength(3);
+    expect(store().isPlaying).toBe(false);
+    expect(store().currentTrackIndex).toBe(2);
+  });
+
+  it('after the page was lost while playing, the same track resumes at its position; after a pause it stays paused', async () => {
+    for (const [before, resumes] of [[{ [PLAYING_SESSION_KEY]: '1' }, true], [{}, false]] as const) {
+      const session = memorySession(before);
+      const { engine, controller } = setup({ index: 1, currentTime: 42, deps: { session: playingSession(session.storage) } });
+      engine.activeDeck.loadMetadata(200);
+      await settle();
+      expect(store().isPlaying).toBe(resumes);
+      expect(controller.isGateOpen).toBe(resumes);
+      expect(engine.activeDeck.paused).toBe(!resumes);
+      expect(store().currentTrack?.id).toBe(t2.id);
+      if (resumes) {
+        expect(engine.activeDeck.currentTime).toBe(42);
+        store().setIsPlaying(false);
+        expect(session.map.has(PLAYING_SESSION_KEY)).toBe(false);
+      }
+      controller.destroy();
+    }
+  });
+
+  it('a deck that accepts play() but stays silent counts as a failure', async () => {
+    const silent = new Set<unknown>();
+    const { engine, errors } = setup({ deps: { confirmStart: async (deck) => !silent.has(deck) && !deck.paused } });
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    silent.add(engine.activeDeck);
+    await startPlaying(engine);
+    await vi.waitFor(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
+    expect(engine.activeDeck.loadCalls).toBe(1);
+    expect(store().currentTrackIndex).toBe(1);
   });
 
   it('flips the play state on the tray event and applies the volume to both decks', async () => {

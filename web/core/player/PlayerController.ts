@@ -6,7 +6,8 @@
  * `PlayerProvider` stays a thin React shell around it.
  */
 import { currentDaypart, type Daypart } from '../smartPlay';
-import { deckHoldsFile, deckLogicalSource, playDeck, setDeckSource } from '../audio/deckSource';
+import { deckHoldsFile, deckLogicalSource, playDeck, reloadDeckSource, setDeckSource } from '../audio/deckSource';
+import { confirmDeckSounds, describeDeck } from '../audio/deckStartCheck';
 import type { HistoryEntry } from '../storage/keys';
 import type { Track } from '../tracks';
 import { nextPlayMode, nextRepeatMode, type PlayMode, type RepeatMode } from './modes';
@@ -14,6 +15,7 @@ import { chooseNext, previewNext, type NextChoice, type NextTrackContext } from 
 import type { StoreApi } from 'zustand/vanilla';
 import type { PlayerState as PlayerStoreState } from '../stores/playerStore';
 import { localSmartPick } from './smartPick';
+import { playingSession, type PlayingSession } from './playingSession';
 
 export const TRAY_TOGGLE_EVENT = 'calmeria:tray-toggle-playback';
 export const AUDIO_ERROR_NOTICE = 'Erreur audio';
@@ -24,6 +26,10 @@ const SKIP_SHARE = 0.8;
 /** Previous rewinds instead of going back once the track is further in than this. */
 const REWIND_AFTER_S = 3;
 const SMART_HISTORY_SIZE = 20;
+/** A deck that stays silent is started this many times (the later ones from a fresh load) before its track is given up. */
+const START_TRIES = 2;
+/** After this many tracks in a row that would not play, the player stops instead of skipping on. */
+const MAX_FAILED_TRACKS_IN_A_ROW = 3;
 
 export type NextReason = 'manual' | 'end' | (string & {}) | { action?: string } | undefined;
 
@@ -103,6 +109,10 @@ export interface PlayerControllerDeps {
   now?: () => number;
   random?: () => number;
   sessionId?: string;
+  /** Resolves whether a started deck really plays (its position moves); defaults to watching the element. */
+  confirmStart?: (deck: HTMLMediaElement) => Promise<boolean>;
+  /** Whether the page was playing before it was reloaded; defaults to the page's session storage. */
+  session?: PlayingSession;
 }
 
 /** The controller's own state, shown by the views (queue drawer, mode and repeat buttons). */
@@ -132,8 +142,24 @@ export function makeSessionId(now: number = Date.now()): string {
   return `session-${now}`;
 }
 
+/** A playlist started for unattended play, which starts over instead of ending until `until` (ms). */
+interface UnattendedLoop {
+  playlist: readonly Track[];
+  until: number;
+}
+
+/** True when `inner` appears in `outer` in the same order (entries added by the queue keep a loop). */
+function isSubsequence(inner: readonly Track[], outer: readonly Track[]): boolean {
+  let i = 0;
+  for (const track of outer) if (i < inner.length && inner[i].id === track.id) i++;
+  return i === inner.length;
+}
+
 export class PlayerController {
   readonly sessionId: string;
+  private unattendedLoop: UnattendedLoop | null = null;
+  /** Decided when a track becomes current: whether its end leads back to the first entry. */
+  private loopsAtEnd = false;
   private snapshot: ControllerSnapshot = { queue: [], mode: 'sequential', repeat: 'off' };
   private readonly listeners = new Set<() => void>();
   private engine: PlayerEngine | null = null;
@@ -147,6 +173,10 @@ export class PlayerController {
   private positionApplied = false;
   private tracksSeen = 0;
   private decksShown = false;
+  /** Counts deck starts; a start that finds the count moved on was overtaken and gives up. */
+  private startGeneration = 0;
+  /** Tracks in a row that would not play. */
+  private failedInARow = 0;
   /** Last position of the current track on the active deck, for the playback records. */
   private heard: { trackId: number; position: number; duration: number } | null = null;
   private readonly unsubscribeStore: () => void;
@@ -163,6 +193,8 @@ export class PlayerController {
       now: () => Date.now(),
       random: Math.random,
       sessionId: makeSessionId(deps.now?.() ?? Date.now()),
+      confirmStart: (deck) => confirmDeckSounds(deck),
+      session: playingSession(),
       ...deps,
     };
     this.sessionId = this.deps.sessionId;
@@ -224,6 +256,38 @@ export class PlayerController {
     this.usage('player_repeat_changed', { mode: repeat });
   };
 
+  // ---- unattended play ---------------------------------------------------------------------------
+
+  /**
+   * Unattended play (the schedule): from now until `until`, the current playlist, when repeat is off,
+   * starts over from its first entry instead of stopping after its last one. A track that becomes current
+   * before `until` keeps that promise to its end. Making another playlist current ends it.
+   */
+  startUnattendedLoop = (until: number): void => {
+    this.unattendedLoop = { playlist: this.state.playlist, until };
+    this.loopsAtEnd = this.unattendedLoopRuns();
+  };
+
+  /** Moves the end of a running unattended loop; `null` ends it now. Without one, nothing happens. */
+  setUnattendedLoopEnd = (until: number | null): void => {
+    if (!this.unattendedLoop) return;
+    if (until === null) this.unattendedLoop = null;
+    else this.unattendedLoop = { ...this.unattendedLoop, until };
+    this.loopsAtEnd = this.unattendedLoopRuns();
+  };
+
+  private unattendedLoopRuns(): boolean {
+    const loop = this.unattendedLoop;
+    return loop !== null && loop.playlist === this.state.playlist && this.deps.now() < loop.until;
+  }
+
+  /** A new playlist ends the loop, unless it is the looping one with entries the queue added. */
+  private followUnattendedLoop(state: PlayerStoreState, previous: PlayerStoreState): void {
+    const loop = this.unattendedLoop;
+    if (!loop || state.playlist === previous.playlist || loop.playlist !== previous.playlist) return;
+    this.unattendedLoop = isSubsequence(previous.playlist, state.playlist) ? { ...loop, playlist: state.playlist } : null;
+  }
+
   // ---- choosing --------------------------------------------------------------------------------
 
   private choiceContext(): NextTrackContext {
@@ -233,7 +297,7 @@ export class PlayerController {
       index: currentTrackIndex,
       queue: this.snapshot.queue,
       mode: this.snapshot.mode,
-      repeat: this.snapshot.repeat,
+      repeat: this.snapshot.repeat === 'off' && this.loopsAtEnd && this.unattendedLoop ? 'all' : this.snapshot.repeat,
       serverPick: this.serverPick,
       localPick: (exploration) =>
         localSmartPick({
@@ -345,7 +409,7 @@ export class PlayerController {
     const deck = this.activeDeck;
     if (this.snapshot.repeat === 'one' && deck) {
       deck.currentTime = 0;
-      if (this.gateOpen) playDeck(deck).catch(() => {});
+      if (this.gateOpen) void this.startDeck(deck);
       return;
     }
     this.playNext('end');
@@ -448,6 +512,7 @@ export class PlayerController {
    */
   attachEngine(engine: PlayerEngine | null, crossfadeDuration?: number): void {
     if (engine === this.engine) return;
+    let resumeAfterReload = false;
     this.engineCleanup?.();
     this.engineCleanup = null;
     this.engine = engine;
@@ -467,6 +532,9 @@ export class PlayerController {
           // a deck without media cannot be rewound: nothing to do
         }
       }
+      // The page was lost while playing (its web process died and the host reloaded it): the music
+      // that was playing resumes where it was, as if the listener pressed play again.
+      resumeAfterReload = this.deps.session.wasPlaying() && this.state.currentTrack !== null;
       if (this.state.isPlaying) this.state.setIsPlaying(false);
     }
     engine.scheduleCrossfadeToCb(() => this.previewNext()?.file ?? null);
@@ -489,6 +557,7 @@ export class PlayerController {
     this.applyVolume();
     this.syncActiveDeck();
     this.refreshMediaControls();
+    if (resumeAfterReload) this.state.setIsPlaying(true);
   }
 
   setCrossfadeDuration(seconds: number): void {
@@ -534,7 +603,10 @@ export class PlayerController {
 
   private onStoreChange(state: PlayerStoreState, previous: PlayerStoreState): void {
     if (state.isPlaying && !previous.isPlaying) this.gateOpen = true;
+    if (state.isPlaying !== previous.isPlaying) this.deps.session.setPlaying(state.isPlaying);
     const trackChanged = state.currentTrack?.id !== previous.currentTrack?.id;
+    this.followUnattendedLoop(state, previous);
+    if (trackChanged || state.playlist !== previous.playlist) this.loopsAtEnd = this.unattendedLoopRuns();
     if (trackChanged && this.snapshot.mode === 'smart') this.refreshServerPick();
     if (state.volume !== previous.volume) this.applyVolume();
     if (trackChanged || state.currentTrack?.file !== previous.currentTrack?.file || state.isPlaying !== previous.isPlaying) {
@@ -553,10 +625,63 @@ export class PlayerController {
   /** Starts the deck when playing and the gate is open, else pauses it. */
   private startOrPause(deck: HTMLMediaElement): void {
     if (this.state.isPlaying && this.gateOpen) {
-      playDeck(deck).catch((error: unknown) => this.handleAudioError(error, deck));
+      void this.startDeck(deck);
     } else {
+      this.startGeneration++;
       deck.pause();
     }
+  }
+
+  /**
+   * Starts the deck and makes sure it is heard: a deck whose position does not move on is loaded afresh
+   * and started again; a track that still will not play is reported and skipped, so that the player never
+   * shows "playing" over silence.
+   */
+  private async startDeck(deck: HTMLMediaElement): Promise<void> {
+    const generation = ++this.startGeneration;
+    const trackId = this.state.currentTrack?.id ?? null;
+    const stillWanted = () =>
+      generation === this.startGeneration &&
+      deck === this.activeDeck &&
+      this.state.isPlaying &&
+      (this.state.currentTrack?.id ?? null) === trackId;
+    let failure: unknown = null;
+    for (let attempt = 0; attempt < START_TRIES; attempt++) {
+      if (attempt > 0) {
+        const position = finite(deck.currentTime);
+        console.warn(LOG, 'the deck did not start, loading it again:', failure);
+        await reloadDeckSource(deck);
+        if (!stillWanted()) return;
+        if (position > 0) deck.currentTime = position;
+      }
+      try {
+        await playDeck(deck);
+        if (await this.deps.confirmStart(deck)) {
+          this.failedInARow = 0;
+          return;
+        }
+        failure = new Error(`the deck stayed silent (${describeDeck(deck)})`);
+      } catch (error) {
+        // A newer load or pause replaced this start: nothing failed.
+        if (isAbort(error)) return;
+        failure = error;
+      }
+      if (!stillWanted()) return;
+    }
+    this.trackWouldNotPlay(failure, deck);
+  }
+
+  /** Reports a track that would not play and moves on, or stops after several in a row. */
+  private trackWouldNotPlay(error: unknown, deck: HTMLMediaElement): void {
+    this.handleAudioError(error, deck);
+    this.failedInARow++;
+    if (this.failedInARow >= MAX_FAILED_TRACKS_IN_A_ROW || this.state.playlist.length < 2) {
+      this.failedInARow = 0;
+      deck.pause();
+      this.state.setIsPlaying(false);
+      return;
+    }
+    this.playNext('error');
   }
 
   /** Makes the active deck follow the current track and the play state. */

@@ -4,6 +4,7 @@
  */
 import { useCallback, useState } from 'react';
 import { useAudioGraph } from '../audio/AudioGraphContext';
+import { deckElementAttributes } from '../audio/audioGraph';
 import { useAudioCrossfade } from '../audio/useAudioCrossfade';
 import { useSettingsContext } from '../settings/SettingsProvider';
 
@@ -26,11 +27,12 @@ export function PlayerDecks() {
     },
     [audioRefB],
   );
-  useAudioCrossfade(deckA, deckB, settings.crossfadeDuration);
+  const { activeIndex } = useAudioCrossfade(deckA, deckB, settings.crossfadeDuration);
+  // The active deck needs only its metadata ahead; the idle one buffers the whole next file.
   return (
     <>
-      <audio ref={refA} crossOrigin="anonymous" preload="auto" data-deck="a" />
-      <audio ref={refB} crossOrigin="anonymous" preload="auto" data-deck="b" />
+      <audio ref={refA} {...deckElementAttributes(activeIndex === 0)} data-deck="a" />
+      <audio ref={refB} {...deckElementAttributes(activeIndex === 1)} data-deck="b" />
     </>
   );
 }

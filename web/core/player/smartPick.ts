@@ -1,4 +1,8 @@
-/** The local smart pick of the player: the best next track of the catalogue outside the current playlist. */
+/**
+ * The local smart pick of the player: the best next track of the catalogue outside the current playlist.
+ * Once every track is in the playlist the pick comes from the whole catalogue but the current track, so a
+ * shop left alone keeps hearing music; the scoring's recency penalty keeps the repeats apart.
+ */
 import { pickNextTrack, type Daypart, type RandomSource } from '../smartPlay';
 import type { HistoryEntry } from '../storage/keys';
 import type { Track } from '../tracks';
@@ -16,8 +20,12 @@ export interface LocalPickInput {
 }
 
 export function localSmartPick(input: LocalPickInput): Track | null {
-  const excludeIds = new Set(input.playlist.map((t) => t.id));
-  if (input.current) excludeIds.add(input.current.id);
+  const current = input.current ? [input.current.id] : [];
+  const outsidePlaylist = pickExcluding(input, new Set([...input.playlist.map((t) => t.id), ...current]));
+  return outsidePlaylist ?? pickExcluding(input, new Set(current));
+}
+
+function pickExcluding(input: LocalPickInput, excludeIds: Set<number>): Track | null {
   return pickNextTrack(input.current, input.history, input.catalogue, {
     excludeIds,
     businessType: input.businessType,

@@ -40,6 +40,14 @@ describe('ContextualHint', () => {
     expect(localStorage.getItem(KEY)).toBe('true');
   });
 
+  it('dismissing keeps the control the same element, so the dismissing click is not lost in a browser', async () => {
+    mount(vi.fn(), 'hover');
+    const control = screen.getByRole('button', { name: 'Créer' });
+    await userEvent.setup().click(control);
+    expect(localStorage.getItem(KEY)).toBe('true');
+    expect(screen.getByRole('button', { name: 'Créer' })).toBe(control);
+  });
+
   it('Escape only hides it: it comes back at the next mount', async () => {
     const { unmount } = mount();
     await userEvent.setup().keyboard('{Escape}');

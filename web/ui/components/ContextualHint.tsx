@@ -29,9 +29,10 @@ function isDismissed(key: string): boolean {
 
 export function ContextualHint({ storageKey, title, text, side = 'right', trigger = 'mount', children }: ContextualHintProps) {
   const [dismissed, setDismissed] = useState(() => trigger === 'never' || isDismissed(storageKey));
+  const [shownAtMount] = useState(!dismissed);
   const [open, setOpen] = useState(trigger === 'mount');
 
-  if (dismissed) return children;
+  if (!shownAtMount) return children;
 
   const dismiss = () => {
     try {
@@ -44,34 +45,38 @@ export function ContextualHint({ storageKey, title, text, side = 'right', trigge
     recordUsageEvent('contextual_hint_dismissed', { hint: storageKey });
   };
 
+  // Once dismissed, the wrapper stays: React commits the dismissal between the click's capture and bubble
+  // phases, and a child re-created there would lose the click that dismissed the hint.
   return (
-    <Popover.Root open={open} onOpenChange={(next) => setOpen(next)}>
+    <Popover.Root open={open && !dismissed} onOpenChange={(next) => setOpen(next)}>
       <Popover.Anchor asChild>
         <span
           className="contextual-hint__anchor"
-          onClickCapture={dismiss}
-          onPointerEnter={trigger === 'hover' ? () => setOpen(true) : undefined}
+          onClickCapture={dismissed ? undefined : dismiss}
+          onPointerEnter={trigger === 'hover' && !dismissed ? () => setOpen(true) : undefined}
         >
           {children}
         </span>
       </Popover.Anchor>
-      <Popover.Portal>
-        <Popover.Content
-          className="contextual-hint"
-          side={side}
-          sideOffset={8}
-          onOpenAutoFocus={(event) => event.preventDefault()}
-        >
-          <div className="contextual-hint__head">
-            <strong className="contextual-hint__title">{title}</strong>
-            <button type="button" className="contextual-hint__close" aria-label="Fermer l'astuce" onClick={dismiss}>
-              <X size={14} aria-hidden="true" />
-            </button>
-          </div>
-          <p className="contextual-hint__text">{text}</p>
-          <Popover.Arrow className="contextual-hint__arrow" />
-        </Popover.Content>
-      </Popover.Portal>
+      {dismissed ? null : (
+        <Popover.Portal>
+          <Popover.Content
+            className="contextual-hint"
+            side={side}
+            sideOffset={8}
+            onOpenAutoFocus={(event) => event.preventDefault()}
+          >
+            <div className="contextual-hint__head">
+              <strong className="contextual-hint__title">{title}</strong>
+              <button type="button" className="contextual-hint__close" aria-label="Fermer l'astuce" onClick={dismiss}>
+                <X size={14} aria-hidden="true" />
+              </button>
+            </div>
+            <p className="contextual-hint__text">{text}</p>
+            <Popover.Arrow className="contextual-hint__arrow" />
+          </Popover.Content>
+        </Popover.Portal>
+      )}
     </Popover.Root>
   );
 }

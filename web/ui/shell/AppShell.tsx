@@ -1,9 +1,10 @@
 /**
- * The shell root: announcer, shortcuts, the routes, the always-mounted player host, the overlays and the
- * other slots, and the notice area — in that order.
+ * The shell root: announcer, shortcuts, the schedule runner, the routes, the always-mounted player host, the
+ * overlays and the other slots, and the notice area — in that order.
  */
 import { lazy, Suspense, useEffect } from 'react';
 import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-router';
+import { ScheduleRunnerHost } from '../../core/schedule/ScheduleRunnerHost';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
 import { Player } from '../player/Player';
@@ -50,6 +51,7 @@ export function AppShell() {
     <>
       <TrackAnnouncer />
       <GlobalShortcuts />
+      <ScheduleRunnerHost />
       <Suspense fallback={<RouteSkeleton />}>
         <Routes>
           <Route path="/login" element={<Views.LoginView />} />

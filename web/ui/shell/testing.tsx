@@ -2,6 +2,7 @@
 import { render } from '@testing-library/react';
 import { MemoryRouter, useLocation } from 'react-router';
 import type { AuthProviderProps } from '../../account/auth/AuthProvider';
+import type { RpcClient } from '../../account/rpcClient';
 import { AppProviders } from '../App';
 import { AppShell } from './AppShell';
 import { SidebarLibraryProvider, type SidebarLibrary } from './libraryPort';
@@ -15,9 +16,10 @@ function LocationProbe() {
 export interface RenderAppOptions {
   auth?: Omit<AuthProviderProps, 'children'>;
   library?: SidebarLibrary;
+  rpcClient?: RpcClient;
 }
 
-export function renderApp(path: string, { auth, library }: RenderAppOptions = {}) {
+export function renderApp(path: string, { auth, library, rpcClient }: RenderAppOptions = {}) {
   const shell = (
     <>
       <AppShell />
@@ -26,7 +28,7 @@ export function renderApp(path: string, { auth, library }: RenderAppOptions = {}
   );
   return render(
     <MemoryRouter initialEntries={[path]}>
-      <AppProviders auth={auth}>{library ? <SidebarLibraryProvider value={library}>{shell}</SidebarLibraryProvider> : shell}</AppProviders>
+      <AppProviders auth={auth} rpcClient={rpcClient}>{library ? <SidebarLibraryProvider value={library}>{shell}</SidebarLibraryProvider> : shell}</AppProviders>
     </MemoryRouter>,
   );
 }

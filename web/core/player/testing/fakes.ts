@@ -15,6 +15,9 @@ export class FakeDeck extends EventTarget {
   playCalls = 0;
   /** When set, the next start fails with this error. */
   failNextPlay: Error | null = null;
+  /** This many next starts fail with `failNextPlay`'s error or a refusal. */
+  failingPlays = 0;
+  loadCalls = 0;
   private attributes = new Map<string, string>();
 
   constructor(readonly name: string) {
@@ -38,6 +41,10 @@ export class FakeDeck extends EventTarget {
   }
   play(): Promise<void> {
     this.playCalls++;
+    if (this.failingPlays > 0) {
+      this.failingPlays--;
+      return Promise.reject(Object.assign(new Error('refusé'), { name: 'NotAllowedError' }));
+    }
     const failure = this.failNextPlay;
     this.failNextPlay = null;
     if (failure) return Promise.reject(failure);
@@ -45,6 +52,10 @@ export class FakeDeck extends EventTarget {
     return Promise.resolve();
   }
   pause(): void {
+    this.paused = true;
+  }
+  load(): void {
+    this.loadCalls++;
     this.paused = true;
   }
   /** The media's metadata arrives. */

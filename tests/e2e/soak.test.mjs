@@ -1,0 +1,251 @@
+// What a shop hears over many track changes: the real host plays a three-track playlist on repeat while
+// the sound of its private PulseAudio sink is recorded, then the recording is analysed — silences, every
+// change heard as an overlap of the two tracks, and the track and position the player shows against
+// what sounds.
+//
+// Quick form (CTest `e2e_soak`, in `make test`): each track is moved to about 10 s before its end, the
+// crossfades run at their real speed; the window is visible for the first half and hidden for the second,
+// and the web process is killed in the middle. Long form (`make soak`): CALMERIA_SOAK_MINUTES=30 leaves
+// the player alone, without seeking, and prints the figures.
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { AudioSink, DrivenHost, TestHome, settings, sleep, waitUntil } from './harness.mjs';
+import { CATALOGUE, PLAY_IN_ORDER, STORAGE_KEYS, buttonLabelled, clickButton, openPlaylist, waitForSound } from './player_page.mjs';
+import { SinkRecorder, audibleShare, decodeMp3, envelope, identify, silences } from './sound.mjs';
+
+const SOAK_MINUTES = Number(process.env.CALMERIA_SOAK_MINUTES ?? 0);
+const LONG = SOAK_MINUTES > 0;
+const CHANGES = 12;
+/** Where each track is moved to, before its end, in the quick form. */
+const LEAD_S = 10;
+/** The longest silence a listener may hear outside the deliberate ones. */
+const MAX_SILENCE_S = 0.3;
+const CROSSFADE_S = 3;
+
+const webPublic = resolve(import.meta.dirname, '..', '..', 'web', 'public');
+const TRIO = [CATALOGUE[0], CATALOGUE[1], CATALOGUE[2]];
+const PLAYLIST = { id: 'soak-trio', name: 'Trio du soir' };
+
+let audio;
+before(async () => {
+  audio = await AudioSink.start();
+});
+after(() => audio?.stop());
+
+/** What the page shows and plays now: the title and position in the player bar, and both decks. */
+function pageState(session) {
+  return session.execute(`
+    const title = document.querySelector('.player-track__title')?.textContent ?? null;
+    const decks = [...document.querySelectorAll('audio[data-deck]')].map((d) => ({ deck: d.dataset.deck,
+      paused: d.paused, time: d.currentTime, duration: d.duration }));
+    const play = document.querySelector('.player-button--play')?.getAttribute('aria-label') ?? '';
+    return { at: Date.now(), title, decks, showsPlaying: play.startsWith('Mettre en pause'),
+      sounding: decks.filter((d) => !d.paused) };`);
+}
+
+/** The web process of the host `pid`: the WebKitWebProcess among its descendants. */
+function webProcessOf(pid) {
+  const parentOf = (child) => {
+    try {
+      return Number(readFileSync(`/proc/${child}/stat`, 'utf8').replace(/^.*\) /, '').split(' ')[1]);
+    } catch {
+      return 0;
+    }
+  };
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let comm = '';
+    try {
+      comm = readFileSync(`/proc/${entry}/comm`, 'utf8').trim();
+    } catch {
+      continue;
+    }
+    if (!comm.startsWith('WebKitWebProces')) continue;
+    for (let p = Number(entry), hops = 0; p > 1 && hops < 10; p = parentOf(p), hops++) if (p === pid) return Number(entry);
+  }
+  return null;
+}
+
+/** Retries a WebDriver read that fails while the page is being reloaded. */
+async function whenReachable(host, read, description) {
+  return waitUntil(description, async () => {
+    try {
+      return await read();
+    } catch {
+      return null;
+    }
+  }, { timeoutMs: 60_000, intervalMs: 250 });
+}
+
+/** Moves the sounding deck to `LEAD_S` before its end, as a listener dragging the progress bar would. */
+function seekNearEnd(session) {
+  return session.execute(`
+    const deck = [...document.querySelectorAll('audio[data-deck]')].find((d) => !d.paused && d.duration > 0);
+    if (!deck) return null;
+    deck.currentTime = Math.max(0, deck.duration - arguments[0]);
+    return { at: Date.now(), deck: deck.dataset.deck };`, LEAD_S);
+}
+
+test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CHANGES} track changes, window shown then hidden, web process killed midway`}`, {
+  timeout: LONG ? (SOAK_MINUTES + 5) * 60_000 : 20 * 60_000,
+}, async () => {
+  const home = new TestHome(audio);
+  const artefacts = join(settings.artefacts, 'soak');
+  mkdirSync(artefacts, { recursive: true });
+  const recorder = await SinkRecorder.start(audio, join(artefacts, 'sink.s16'));
+  let host = null;
+  const samples = []; // page states over time
+  const deliberate = []; // [from, to] seconds of the recording where silence is expected
+  const changes = []; // {fadeAt, from, to}
+  let pcm = null;
+  try {
+    host = await DrivenHost.start(home, { name: 'soak' });
+    const { session } = host;
+    await session.execute(
+      'localStorage.setItem(arguments[0], JSON.stringify([arguments[1]]));',
+      STORAGE_KEYS.userPlaylists,
+      { ...PLAYLIST, description: '', cover: null, trackIds: TRIO.map((t) => t.id), createdAt: Date.now() },
+    );
+    await openPlaylist(session, PLAYLIST);
+    await clickButton(session, PLAY_IN_ORDER);
+    await waitForSound(session, 'the playlist to play');
+    await clickButton(session, 'Répétition désactivée');
+    await buttonLabelled(session, 'Répéter la playlist');
+    const startedAt = Date.now();
+
+    const sample = async () => {
+      const state = await whenReachable(host, () => pageState(session), 'the page');
+      samples.push(state);
+      return state;
+    };
+    let last = await sample();
+    let windowHidden = false;
+    let killed = false;
+
+    if (LONG) {
+      const end = startedAt + SOAK_MINUTES * 60_000;
+      while (Date.now() < end) {
+        await sleep(1000);
+        const state = await sample();
+        if (state.title !== last.title) changes.push({ doneAt: state.at, from: last.title, to: state.title });
+        last = state;
+      }
+    } else {
+      while (changes.length < CHANGES) {
+        const n = changes.length;
+        if (!windowHidden && n >= CHANGES / 2) {
+          await host.closeWindow();
+          assert.equal((await host.windowState()).visible, false, 'the window is hidden');
+          windowHidden = true;
+        }
+        if (!killed && n === 3) {
+          // Midway through a track: the page dies; the host reloads it and the music must come back.
+          const webProcess = webProcessOf(host.pid);
+          assert.ok(webProcess, 'the web process of the host is found');
+          const before = await sample();
+          const killedAt = Date.now();
+          process.kill(webProcess, 'SIGKILL');
+          await sleep(500);
+          const back = await whenReachable(host, async () => {
+            const state = await pageState(session);
+            return state.sounding.length > 0 && state.sounding[0].time > 0 ? state : null;
+          }, 'the music to come back after the web process was killed');
+          samples.push(back);
+          deliberate.push([recorder.at(killedAt) - 0.5, recorder.at(back.at) + 1]);
+          assert.equal(back.title, before.title, 'the same track comes back');
+          const position = Math.max(...back.sounding.map((d) => d.time));
+          const was = Math.max(...before.sounding.map((d) => d.time));
+          assert.ok(Math.abs(position - was) < 15, `it comes back near where it was (${was.toFixed(1)} s → ${position.toFixed(1)} s)`);
+          killed = true;
+          last = back;
+        }
+        const seek = await whenReachable(host, () => seekNearEnd(session), 'a sounding deck to move near its end');
+        deliberate.push([recorder.at(seek.at) - 0.2, recorder.at(seek.at) + 1.5]);
+        // The change: the title shown moves on within the lead time and the crossfade.
+        const changed = await waitUntil('the next track', async () => {
+          const state = await sample();
+          return state.title !== last.title ? state : null;
+        }, { timeoutMs: (LEAD_S + CROSSFADE_S + 15) * 1000, intervalMs: 200 });
+        const fadeAt = recorder.at(changed.at) - CROSSFADE_S;
+        changes.push({ fadeAt, doneAt: changed.at, from: last.title, to: changed.title });
+        last = changed;
+        // Let the new track be heard a few seconds on its own before the next move.
+        await sleep(5000);
+        await sample();
+      }
+    }
+    assert.ok(host.exitCode === null, 'the host is still running');
+  } catch (error) {
+    await host?.saveArtefacts();
+    throw error;
+  } finally {
+    pcm = await recorder.stop();
+    await host?.stop();
+    home.remove();
+  }
+
+  // ---- what was heard --------------------------------------------------------------------------
+  const seconds = pcm.length / 8000;
+  const gaps = silences(pcm).filter((gap) => gap.duration > MAX_SILENCE_S);
+  const unexpected = gaps.filter((gap) => !deliberate.some(([from, to]) => gap.start >= from && gap.end <= to));
+  const firstSample = recorder.at(samples[0].at);
+  const lastSample = recorder.at(samples.at(-1).at);
+  const audible = audibleShare(pcm, firstSample, lastSample);
+  const tracks = TRIO.map((track) => ({ id: track.title, envelope: envelope(decodeMp3(join(webPublic, track.file))) }));
+  const heardEnvelope = envelope(pcm);
+
+  // Each change: the outgoing track just before the fade, the incoming one just after.
+  const changeReport = changes.map((change) => {
+    const fadeAt = change.fadeAt ?? recorder.at(change.doneAt) - CROSSFADE_S;
+    const before = identify(heardEnvelope, fadeAt - 2.5, tracks, { windowSec: 2 });
+    const afterFade = identify(heardEnvelope, fadeAt + CROSSFADE_S + 0.3, tracks, { windowSec: 2.5 });
+    const during = audibleShare(pcm, fadeAt, fadeAt + CROSSFADE_S);
+    // Both decks seen playing together while the title still shows the outgoing track.
+    const overlapSeen = samples.some((s) => s.sounding.length === 2 && s.at < change.doneAt && s.at > change.doneAt - (CROSSFADE_S + 1) * 1000);
+    return { ...change, fadeAt: +fadeAt.toFixed(2), heardBefore: before.id, heardAfter: afterFade.id, duringAudible: +during.toFixed(3), overlapSeen };
+  });
+
+  // The track and position shown, against what sounds, at samples where one deck plays alone.
+  const agreements = samples
+    .filter((s) => s.sounding.length === 1 && s.title && s.sounding[0].time > 4)
+    .filter((s) => !deliberate.some(([from, to]) => recorder.at(s.at) >= from - 3 && recorder.at(s.at) <= to + 3))
+    .map((s) => {
+      const at = recorder.at(s.at);
+      const heard = identify(heardEnvelope, at - 2.5, tracks, { windowSec: 2.5 });
+      return { at: +at.toFixed(1), shown: s.title, heard: heard.id, showsPlaying: s.showsPlaying };
+    });
+
+  const report = {
+    recordedSeconds: +seconds.toFixed(1),
+    audibleShare: +audible.toFixed(4),
+    silencesOver300ms: gaps.length,
+    unexpectedSilences: unexpected,
+    longestSilence: gaps.reduce((m, g) => Math.max(m, g.duration), 0),
+    changes: changeReport,
+    agreementChecks: agreements.length,
+    disagreements: agreements.filter((a) => a.shown !== a.heard || !a.showsPlaying),
+  };
+  writeFileSync(join(artefacts, 'report.json'), JSON.stringify(report, null, 1));
+  console.log(`[soak] ${JSON.stringify({ ...report, changes: changeReport.length })}`);
+  for (const change of changeReport) console.log(`[soak] change ${JSON.stringify(change)}`);
+  try {
+    execFileSync('sox', ['-t', 'raw', '-r', '8000', '-e', 'signed', '-b', '16', '-c', '1', join(artefacts, 'sink.s16'), join(artefacts, 'sink.wav')]);
+  } catch {
+    // the raw recording stays
+  }
+
+  assert.deepEqual(unexpected, [], 'no silence over 0.3 s outside the deliberate ones');
+  assert.ok(changes.length >= (LONG ? 1 : CHANGES), `${changes.length} track changes`);
+  for (const change of changeReport) {
+    assert.equal(change.duringAudible, 1, `music all through the crossfade into ${change.to}`);
+    if (!LONG) assert.ok(change.overlapSeen, `both tracks play together during the change into ${change.to}`);
+    assert.equal(change.heardBefore, change.from, `before the change into ${change.to}, ${change.from} is heard`);
+    assert.equal(change.heardAfter, change.to, `after the change, ${change.to} is heard`);
+  }
+  assert.ok(agreements.length > 0, 'the shown track was compared with the sound');
+  assert.deepEqual(report.disagreements, [], 'the shown track is the one heard, and the player shows it playing');
+});
