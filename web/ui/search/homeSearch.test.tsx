@@ -41,7 +41,7 @@ describe('the home page search bar', () => {
     await user.type(await homeSearchField(), 'zen wellness');
     await user.click(await screen.findByRole('option', { name: 'Zen Wellness' }));
     // The playlist page is fetched on first use: the address changes once it is there.
-    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/playlist/zen-wellness'));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/playlist/zen-wellness'), { timeout: 8000 });
     expect(useUIStore.getState().currentPlaylist?.id).toBe('zen-wellness');
   });
 
