@@ -1,10 +1,10 @@
 /**
- * The place of the inline search bar at the top of the home page. The bar itself (recent searches, filter
- * chips, voice input) is built with the search; until it lands this slot stays empty. The home page hands
- * it the three choices it acts on.
+ * The place of the inline search bar at the top of the home page (recent searches, filter chips, voice
+ * input). The home page hands it the three choices it acts on.
  */
 import type { UserPlaylist } from '../../core/playlists/userPlaylists';
 import type { CuratedPlaylist, Track } from '../../core/tracks';
+import { InlineSearchBar } from '../search/InlineSearchBar';
 
 export interface InlineSearchChoices {
   onChooseTrack: (track: Track) => void;
@@ -13,6 +13,6 @@ export interface InlineSearchChoices {
   onChooseGenre: (genre: string) => void;
 }
 
-export function InlineSearchSlot(_choices: InlineSearchChoices) {
-  return null;
+export function InlineSearchSlot(choices: InlineSearchChoices) {
+  return <InlineSearchBar {...choices} />;
 }

@@ -11,6 +11,7 @@ import { Player } from '../player/Player';
 import { AppLayout } from './AppLayout';
 import { GlobalShortcuts } from './GlobalShortcuts';
 import { ProtectedRoute } from './ProtectedRoute';
+import { SearchPalette } from '../search/SearchPalette';
 import { QueueDrawerOverlay } from './queueOverlay';
 import { RouteSkeleton } from './RouteSkeleton';
 import {
@@ -75,6 +76,7 @@ export function AppShell() {
         <Player />
       </PlayerHost>
       <PlayerOverlays
+        searchPalette={<SearchPalette />}
         fullscreenPlayer={
           <Suspense fallback={null}>
             <NowPlaying />

@@ -16,6 +16,7 @@ import { ContextualHint } from '../components/ContextualHint';
 import { EmptyState } from '../components/EmptyState';
 import { PlaylistCover } from '../components/PlaylistCover';
 import { useSidebarLibrary, type SidebarPlaylist } from './libraryPort';
+import { SearchLauncher } from '../search/SearchLauncher';
 import { isNavActive } from './navigation';
 import { SidebarPlaylists } from './SidebarPlaylists';
 import { DRAWER_QUERY, useMediaQuery } from './useIsMobile';
@@ -150,6 +151,7 @@ export function Sidebar() {
         <Wordmark />
       </div>
       <div className="sidebar__scroll">
+        <SearchLauncher />
         <nav aria-label="Navigation principale" data-tour="sidebar-nav" className="sidebar-nav">
           <NavItem to="/" label="Accueil" icon={<House size={18} aria-hidden="true" />} active={isNavActive('/', pathname)} />
           <NavItem to="/explorer" label="Explorer" icon={<Compass size={18} aria-hidden="true" />} active={isNavActive('/explorer', pathname)} />

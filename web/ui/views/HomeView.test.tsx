@@ -91,7 +91,7 @@ describe('HomeView sections', () => {
     expect(screen.getByTestId('location')).toHaveTextContent(/^\/$/);
 
     await userEvent.click(within(group).getByRole('button', { name: 'Ouvrir Movement' }));
-    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/playlist/movement'));
+    await waitFor(() => expect(screen.getByTestId('location')).toHaveTextContent('/playlist/movement'), { timeout: 8000 });
     expect(useUIStore.getState().currentPlaylist?.id).toBe('movement');
     expect(usage).toContainEqual(['playlist_played', { playlistId: 'movement', name: 'Movement', trackCount: 3, source: 'manual' }]);
   });

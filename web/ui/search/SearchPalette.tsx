@@ -1,0 +1,32 @@
+/**
+ * The search palette in its place in the shell: open while the interface store says so, and wired to the
+ * shell's three choices — play a track alone, open a playlist, open the explorer on a genre.
+ */
+import { useNavigate } from 'react-router';
+import { useUIStore, type OpenedPlaylist } from '../../core/stores/uiStore';
+import type { Genre, Track } from '../../core/tracks';
+import { useOpenPlaylist } from '../shell/openPlaylist';
+import { usePlayTrack } from '../shell/playerPort';
+import { SearchModal } from './SearchModal';
+
+/** The explorer's address for a genre: its id, or its name when it has none. */
+export function explorerPathForGenre(genre: Pick<Genre, 'name'> & { id?: string }): string {
+  return `/explorer?genre=${encodeURIComponent(genre.id || genre.name)}`;
+}
+
+export function SearchPalette() {
+  const open = useUIStore((state) => state.searchOpen);
+  const closeSearch = useUIStore((state) => state.closeSearch);
+  const navigate = useNavigate();
+  const playTrack = usePlayTrack();
+  const openPlaylist = useOpenPlaylist();
+  return (
+    <SearchModal
+      open={open}
+      onClose={closeSearch}
+      onPlayTrack={(track: Track) => playTrack(track)}
+      onOpenPlaylist={(playlist) => openPlaylist(playlist as OpenedPlaylist)}
+      onOpenGenre={(genre) => navigate(explorerPathForGenre(genre))}
+    />
+  );
+}
