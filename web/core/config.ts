@@ -75,6 +75,8 @@ export interface BuildConfig {
    * which then draw every cover as its name gradient without touching the network.
    */
   readonly remoteCovers: boolean;
+  /** Public site where anyone can check a broadcast certificate (`/verify/{number}`). */
+  readonly certificateVerifyOrigin: string;
 }
 
 export const CONFIG: BuildConfig = Object.freeze({
@@ -93,4 +95,5 @@ export const CONFIG: BuildConfig = Object.freeze({
   previewHostSuffix: text(env.VITE_PREVIEW_HOST_SUFFIX, '.pages.dev'),
   legalNoticeUrl: absoluteUrl(env.VITE_LEGAL_NOTICE_URL, 'https://calmeria.fr/mentions-legales'),
   remoteCovers: flag(env.VITE_REMOTE_COVERS, true),
+  certificateVerifyOrigin: absoluteUrl(env.VITE_CERTIFICATE_VERIFY_ORIGIN, 'https://verify.calmeria.fr'),
 });
