@@ -1,14 +1,13 @@
 // "Mon Certificat de diffusion": the shop's broadcast certificate, or the way to earn one.
 import { useState } from 'react';
 import { getAccessToken } from '../../account/accessToken';
-import { useAuth } from '../../account/auth/AuthProvider';
 import { downloadCertificate } from '../../account/certificateApi';
-import { useRpcQuery } from '../../account/useRpc';
 import { CONFIG } from '../../core/config';
 import { notify } from '../../core/notices/notices';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { certificateFileName, formatIssueDate } from './certificateDates';
 import { SettingsSection } from './SettingsSection';
+import { useCertificateProfile } from './useCertificateProfile';
 
 function saveFile(file: Blob, name: string): void {
   const url = URL.createObjectURL(file);
@@ -60,9 +59,8 @@ function CertificateDetails({ number, issuedAt }: { number: string; issuedAt: st
 }
 
 export function CertificateSection() {
-  const { user, isGuest } = useAuth();
   const { setShowOnboarding } = useSettingsContext();
-  const { data: profile } = useRpcQuery('businessProfile.get', undefined, { enabled: user !== null && !isGuest });
+  const profile = useCertificateProfile();
   const number = profile?.certificateNumber;
   return (
     <SettingsSection title="Mon Certificat de diffusion" id="certificate">
