@@ -87,6 +87,8 @@ export interface BuildConfig {
    * it on): every remote cover is then drawn as its name gradient without touching the network.
    */
   readonly remoteCovers: boolean;
+  /** Public site where anyone can check a broadcast certificate (`/verify/{number}`). */
+  readonly certificateVerifyOrigin: string;
 }
 
 const apiOrigin = originOrRelative(env.VITE_API_ORIGIN);
@@ -108,4 +110,5 @@ export const CONFIG: BuildConfig = Object.freeze({
   previewHostSuffix: text(env.VITE_PREVIEW_HOST_SUFFIX, '.pages.dev'),
   legalNoticeUrl: absoluteUrl(env.VITE_LEGAL_NOTICE_URL, 'https://calmeria.fr/mentions-legales'),
   remoteCovers: flag(env.VITE_REMOTE_COVERS, false),
+  certificateVerifyOrigin: absoluteUrl(env.VITE_CERTIFICATE_VERIFY_ORIGIN, 'https://verify.calmeria.fr'),
 });

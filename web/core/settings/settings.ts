@@ -7,6 +7,7 @@ import { STORAGE_KEYS, readKey } from '../storage/keys';
 import { mergeOneLevel } from '../storage/envelope';
 import { isPlainObject } from '../storage/values';
 import { writeJson } from '../storage/storage';
+import { DEFAULT_CROSSFADE_S } from '../audio/crossfadeTiming';
 
 export type ThemeSetting = 'light' | 'dark' | 'auto';
 export type ResolvedTheme = 'light' | 'dark';
@@ -36,7 +37,7 @@ export const CROSSFADE_MAX_SECONDS = 12;
 export const DEFAULT_SETTINGS: Readonly<Settings> = Object.freeze({
   theme: 'auto',
   accentColor: DEFAULT_ACCENT,
-  crossfadeDuration: 3,
+  crossfadeDuration: DEFAULT_CROSSFADE_S,
   volumeNormalization: false,
   defaultVolume: 0.8,
   notifications: true,

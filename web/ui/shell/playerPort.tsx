@@ -1,12 +1,10 @@
 /**
  * What the shell needs from the player, in one place. The shortcuts and the announcer read and drive the
  * shared player store, which the player provider also follows; `PlayerLayer` is the player's place in the
- * provider order: the shared audio graph with the player provider inside it.
+ * provider order (the player provider holds the shared audio graph and hands it the crossfade setting).
  */
 import type { ReactNode } from 'react';
-import { AudioGraphProvider } from '../../core/audio/AudioGraphContext';
 import { PlayerProvider } from '../../core/player/PlayerProvider';
-import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { DEFAULT_VOLUME, usePlayerStore } from '../../core/stores/playerStore';
 import type { Track } from '../../core/tracks';
 
@@ -31,13 +29,6 @@ export function usePlayTrack(): (track: Track, list?: readonly Track[] | null, i
   return (track, list, index) => usePlayerStore.getState().playTrack(track, list, index);
 }
 
-const DEFAULT_CROSSFADE_SECONDS = 3;
-
 export function PlayerLayer({ children }: { children: ReactNode }) {
-  const { settings } = useSettingsContext();
-  return (
-    <AudioGraphProvider crossfadeDuration={settings.crossfadeDuration ?? DEFAULT_CROSSFADE_SECONDS}>
-      <PlayerProvider>{children}</PlayerProvider>
-    </AudioGraphProvider>
-  );
+  return <PlayerProvider>{children}</PlayerProvider>;
 }
