@@ -71,7 +71,9 @@ describe('ExplorerView', () => {
       '/playlist/modern-days',
       '/playlist/cocktail-time',
     ]);
-    expect(within(screen.getByRole('region', { name: 'Sélections de la semaine' })).getAllByRole('link')).toHaveLength(6);
+    const weekly = within(screen.getByRole('region', { name: 'Sélections de la semaine' }));
+    expect(weekly.getAllByRole('link', { name: /^(?!Tout afficher)/ })).toHaveLength(6);
+    expect(weekly.getByRole('link', { name: 'Tout afficher' })).toHaveAttribute('href', '/playlists');
 
     const newest = screen.getByRole('region', { name: 'Nouveautés IA' });
     const newestCards = within(newest).getAllByRole('button');
@@ -170,6 +172,16 @@ describe('BrowsePlaylistsView', () => {
     await user.click(screen.getByRole('button', { name: 'Réinitialiser' }));
     expect(location()).toBe('/playlists');
     expect(screen.queryByText('Aucune playlist ne correspond à vos filtres.')).toBeNull();
+  });
+
+  it('goes one step back', async () => {
+    const user = userEvent.setup();
+    renderApp('/explorer');
+    await user.click(await screen.findByRole('link', { name: 'Tout afficher' }, { timeout: 8000 }));
+    await findHeading('Toutes les playlists');
+    await user.click(screen.getByRole('button', { name: 'Retour' }));
+    await screen.findByRole('region', { name: 'Highlights' }, { timeout: 8000 });
+    expect(location()).toBe('/explorer');
   });
 
   it('plays a card from its first track, and a click on the card opens it', async () => {

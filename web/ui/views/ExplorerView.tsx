@@ -65,7 +65,12 @@ function Shelves() {
         </div>
       </section>
       <section className="explorer__section" aria-label="Sélections de la semaine">
-        <h2>Sélections de la semaine</h2>
+        <div className="explorer__section-head">
+          <h2>Sélections de la semaine</h2>
+          <Link className="explorer__see-all" to="/playlists">
+            Tout afficher
+          </Link>
+        </div>
         <div className="explorer-shelf">
           {CURATED_PLAYLISTS.slice(0, 6).map((playlist) => (
             <PlaylistTile key={playlist.id} playlist={playlist} size={150} variant="small" />
