@@ -288,6 +288,14 @@ export class DrivenHost {
     return this.control.command('tray', id);
   }
 
+  /**
+   * Runs `body` (a function body, on one logical line) in the page through the host itself and returns its
+   * result: unlike WebDriver's session, this still answers after the web process was replaced.
+   */
+  evaluate(body) {
+    return this.control.command('eval', body.replace(/\s*\n\s*/g, ' '));
+  }
+
   /** A close request on the main window, as its title bar's close button makes. */
   closeWindow() {
     return this.control.command('close');

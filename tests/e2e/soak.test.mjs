@@ -36,9 +36,12 @@ before(async () => {
 });
 after(() => audio?.stop());
 
-/** What the page shows and plays now: the title and position in the player bar, and both decks. */
-function pageState(session) {
-  return session.execute(`
+/**
+ * What the page shows and plays now: the title in the player bar, whether it shows "playing", and both
+ * decks. Read through the host, which still reaches the page after its web process was replaced.
+ */
+function pageState(host) {
+  return host.evaluate(`
     const title = document.querySelector('.player-track__title')?.textContent ?? null;
     const decks = [...document.querySelectorAll('audio[data-deck]')].map((d) => ({ deck: d.dataset.deck,
       paused: d.paused, time: d.currentTime, duration: d.duration }));
@@ -70,7 +73,7 @@ function webProcessOf(pid) {
   return null;
 }
 
-/** Retries a WebDriver read that fails while the page is being reloaded. */
+/** Retries a read of the page that fails while the page is being reloaded. */
 async function whenReachable(host, read, description) {
   return waitUntil(description, async () => {
     try {
@@ -82,12 +85,12 @@ async function whenReachable(host, read, description) {
 }
 
 /** Moves the sounding deck to `LEAD_S` before its end, as a listener dragging the progress bar would. */
-function seekNearEnd(session) {
-  return session.execute(`
+function seekNearEnd(host) {
+  return host.evaluate(`
     const deck = [...document.querySelectorAll('audio[data-deck]')].find((d) => !d.paused && d.duration > 0);
     if (!deck) return null;
-    deck.currentTime = Math.max(0, deck.duration - arguments[0]);
-    return { at: Date.now(), deck: deck.dataset.deck };`, LEAD_S);
+    deck.currentTime = Math.max(0, deck.duration - ${LEAD_S});
+    return { at: Date.now(), deck: deck.dataset.deck };`);
 }
 
 test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CHANGES} track changes, window shown then hidden, web process killed midway`}`, {
@@ -118,7 +121,7 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
     const startedAt = Date.now();
 
     const sample = async () => {
-      const state = await whenReachable(host, () => pageState(session), 'the page');
+      const state = await whenReachable(host, () => pageState(host), 'the page');
       samples.push(state);
       return state;
     };
@@ -151,7 +154,7 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
           process.kill(webProcess, 'SIGKILL');
           await sleep(500);
           const back = await whenReachable(host, async () => {
-            const state = await pageState(session);
+            const state = await pageState(host);
             return state.sounding.length > 0 && state.sounding[0].time > 0 ? state : null;
           }, 'the music to come back after the web process was killed');
           samples.push(back);
@@ -163,7 +166,7 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
           killed = true;
           last = back;
         }
-        const seek = await whenReachable(host, () => seekNearEnd(session), 'a sounding deck to move near its end');
+        const seek = await whenReachable(host, () => seekNearEnd(host), 'a sounding deck to move near its end');
         deliberate.push([recorder.at(seek.at) - 0.2, recorder.at(seek.at) + 1.5]);
         // The change: the title shown moves on within the lead time and the crossfade.
         const changed = await waitUntil('the next track', async () => {

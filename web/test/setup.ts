@@ -34,3 +34,56 @@ afterEach(() => {
   if (typeof localStorage !== 'undefined') localStorage.clear();
   if (typeof sessionStorage !== 'undefined') sessionStorage.clear();
 });
+
+// jsdom cannot play media. Its elements play a silent clock instead: play() resolves and the position
+// moves on until pause(), so code that checks a started deck is really heard sees it move.
+if (typeof HTMLMediaElement !== 'undefined') {
+  const clocks = new WeakMap<HTMLMediaElement, { playing: boolean; base: number; since: number }>();
+  const clockOf = (el: HTMLMediaElement) => {
+    let clock = clocks.get(el);
+    if (!clock) clocks.set(el, (clock = { playing: false, base: 0, since: Date.now() }));
+    return clock;
+  };
+  const positionOf = (el: HTMLMediaElement) => {
+    const clock = clockOf(el);
+    return clock.playing ? clock.base + (Date.now() - clock.since) / 1000 : clock.base;
+  };
+  Object.defineProperties(HTMLMediaElement.prototype, {
+    paused: { configurable: true, get(this: HTMLMediaElement) { return !clockOf(this).playing; } },
+    currentTime: {
+      configurable: true,
+      get(this: HTMLMediaElement) { return positionOf(this); },
+      set(this: HTMLMediaElement, value: number) {
+        const clock = clockOf(this);
+        clock.base = Number.isFinite(Number(value)) ? Number(value) : 0;
+        clock.since = Date.now();
+      },
+    },
+    play: {
+      configurable: true,
+      writable: true,
+      value(this: HTMLMediaElement) {
+        const clock = clockOf(this);
+        if (!clock.playing) Object.assign(clock, { playing: true, since: Date.now() });
+        this.dispatchEvent(new Event('play'));
+        return Promise.resolve();
+      },
+    },
+    pause: {
+      configurable: true,
+      writable: true,
+      value(this: HTMLMediaElement) {
+        const clock = clockOf(this);
+        if (clock.playing) Object.assign(clock, { base: positionOf(this), playing: false });
+        this.dispatchEvent(new Event('pause'));
+      },
+    },
+    load: {
+      configurable: true,
+      writable: true,
+      value(this: HTMLMediaElement) {
+        clocks.delete(this);
+      },
+    },
+  });
+}

@@ -57,7 +57,8 @@ describe('the full screen in the shell', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Suivant' }));
     expect(usePlayerStore.getState().currentTrackIndex).toBe(2);
 
-    // Seeking sets the player's position.
+    // Seeking sets the player's position (a new track starts at 0:00; 30 s into it, back 5 s).
+    act(() => usePlayerStore.getState().setCurrentTime(30));
     fireEvent.keyDown(window, { key: 'ArrowLeft' });
     expect(usePlayerStore.getState().currentTime).toBe(25);
 

@@ -70,8 +70,10 @@ describe('KioskView in the shell', () => {
     ['Escape', async () => void fireEvent.keyDown(window, { key: 'Escape' })],
   ])('%s leaves for / with the music playing and releases the wake lock', async (_label, leave) => {
     const wakeLock = installWakeLock();
-    act(() => usePlayerStore.getState().playTrack(jazz, [jazz], 0));
     renderApp('/kiosk');
+    // Started once the player is up, as a listener does (the player's first show stops a stored play state).
+    await waitFor(() => expect(screen.getByTestId('player-host')).toBeInTheDocument());
+    act(() => usePlayerStore.getState().playTrack(jazz, [jazz], 0));
     await screen.findByRole('heading', { name: jazz.title });
     await waitFor(() => expect(wakeLock.request).toHaveBeenCalledWith('screen'));
     expect(screen.getByTestId('player-host')).not.toBeVisible();
