@@ -7,6 +7,11 @@ import { formatIssueDate } from './certificateDates';
 
 let profile: BusinessProfile | null = null;
 vi.mock('./useCertificateProfile', () => ({ useCertificateProfile: () => profile }));
+// The section shows only for a signed-in account, which needs a configured service (the default build has none).
+vi.mock('../../account/serviceAvailability', async (original) => ({
+  ...(await original<typeof import('../../account/serviceAvailability')>()),
+  resolveOrigin: (given: string | null | undefined) => (given === undefined ? 'https://api.calmeria.test' : given),
+}));
 
 function OnboardingProbe() {
   const { showOnboarding } = useSettingsContext();

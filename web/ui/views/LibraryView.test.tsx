@@ -1,4 +1,4 @@
-import { screen, waitFor, within } from '@testing-library/react';
+import { act, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { DefaultPlaylist } from '../../account/rpcContract';
 import type { RpcClient } from '../../account/rpcClient';
@@ -215,8 +215,10 @@ describe('LibraryView playlists and banned tracks', () => {
       likedPlaylists: ['movement', 'morning-coffee'],
       userPlaylists: [{ id: 'u1', name: 'Fermeture', description: '', cover: null, trackIds: [1, 2], createdAt: 1 }],
     });
-    usePlayerStore.getState().playTrack(getTrackById(8)!, null, 0);
     await openLibrary('/library?tab=playlists');
+    // Started once the player shows, as a listener does (its first show stops a stored play state).
+    act(() => usePlayerStore.getState().playTrack(getTrackById(8)!, null, 0));
+    await waitFor(() => expect(within(panel()).getAllByRole('listitem')[0]).toHaveClass('playlist-row-playing'));
     const rows = within(panel()).getAllByRole('listitem');
     expect(rows.map((row) => row.querySelector('.library-playlist__name')?.textContent)).toEqual(['Movement', 'Morning Coffee', 'Fermeture']);
     expect(within(rows[2]).getByText('2 morceaux')).toBeInTheDocument();
