@@ -184,6 +184,13 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
     assert.ok(host.exitCode === null, 'the host is still running');
   } catch (error) {
     await host?.saveArtefacts();
+    // WebDriver loses the page with its web process; the host still reaches the reloaded one.
+    const page = await host?.evaluate(`const r = window.__calmeriaTestRecord;
+      return { loadedAt: r?.loadedAt, now: Date.now(), errors: r?.consoleErrors,
+        media: (r?.media ?? []).slice(-12).map((m) => [m.at, m.type, m.deck, m.decks.map((d) => [d.deck, d.paused, +Number(d.time).toFixed(2)])]),
+        decks: [...document.querySelectorAll('audio[data-deck]')].map((d) => [d.dataset.deck, d.paused, d.currentTime, d.readyState, d.error?.code ?? null]),
+        player: localStorage.getItem('calmeria:player')?.slice(0, 300) };`).catch((e) => e.message);
+    console.error(`[soak] page through the host: ${JSON.stringify(page, null, 1)}`);
     throw error;
   } finally {
     pcm = await recorder.stop();

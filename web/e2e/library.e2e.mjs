@@ -133,6 +133,9 @@ export const tests = [
   },
   {
     name: 'Catalogue : épingler, suivre au premier clic malgré l’astuce, dupliquer, et l’épingle tient au rechargement',
+    // The catalogue comes from the hosted service, which the default build (the one these tests serve) has
+    // not: it asks nothing off the computer. To run it, build with VITE_API_ORIGIN set.
+    skip: 'needs a build with a configured service (VITE_API_ORIGIN)',
     async run({ newPage, context, expect, allowConsoleError }) {
       allowConsoleError(OFFLINE);
       const day = 86_400_000;

@@ -102,8 +102,9 @@ test('through the providers and decks: play opens the gate, and next in the midd
   const playing = after.filter((d) => !d.paused);
   assert.equal(playing.length, 1, `decks: ${JSON.stringify(after)}`);
   assert.equal(playing[0].src, files[1]);
-  // The other deck waits with what comes next.
-  assert.equal(after.find((d) => d.paused).src, files[2]);
+  // The other deck keeps what it played: the next file is handed to a deck only when it starts (a deck
+  // left loaded and paused for a whole track stalls in the desktop web view when it is started later).
+  assert.equal(after.find((d) => d.paused).src, files[0]);
   assert.deepEqual(problems, []);
   await page.close();
 });

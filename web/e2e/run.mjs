@@ -166,8 +166,15 @@ async function main() {
 
   let passed = 0;
   let failed = 0;
+  let skipped = 0;
   try {
     for (const test of tests) {
+      // A test that needs what this build has not (a configured service) says why and is not run.
+      if (test.skip) {
+        skipped++;
+        console.log(`  - ${test.file} › ${test.name} (skipped: ${test.skip})`);
+        continue;
+      }
       const started = Date.now();
       try {
         await runTest(browser, baseUrl, test);
@@ -184,7 +191,7 @@ async function main() {
     await browser.close();
     await server.close();
   }
-  console.log(`\n${passed} passed, ${failed} failed`);
+  console.log(`\n${passed} passed, ${failed} failed, ${skipped} skipped`);
   process.exit(failed === 0 && tests.length > 0 ? 0 : 1);
 }
 

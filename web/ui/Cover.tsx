@@ -1,5 +1,8 @@
 import { useState, type CSSProperties } from 'react';
+import { CONFIG } from '../core/config';
 import { gradientForName } from '../core/tracks';
+
+const REMOTE = /^https?:/;
 
 interface CoverProps {
   /** Image address; when absent or when it fails to load, the name gradient shows instead. */
@@ -21,7 +24,8 @@ interface CoverProps {
 export function Cover({ src, name, alt = '', icon, size, className = '' }: CoverProps) {
   const [failedSrc, setFailedSrc] = useState<string | null>(null);
   const style: CSSProperties = size === undefined ? {} : { width: size, height: size };
-  const showImage = !!src && failedSrc !== src;
+  // A build without remote covers asks no image host: its covers are the name gradients.
+  const showImage = !!src && failedSrc !== src && !(REMOTE.test(src) && !CONFIG.remoteCovers);
 
   if (showImage) {
     return (

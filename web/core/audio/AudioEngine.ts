@@ -181,6 +181,11 @@ export class AudioEngine {
 
   getSnapshot = (): EngineSnapshot => this._snapshot;
 
+  /** The audio graph waits for the page's first user gesture: decks routed through it are not heard yet. */
+  get audioSuspended(): boolean {
+    return (this._ctx as { state?: string } | null)?.state === 'suspended';
+  }
+
   get activeElement(): HTMLMediaElement | null {
     return this._decks[this._activeIdx].el;
   }

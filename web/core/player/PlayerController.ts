@@ -17,6 +17,7 @@ import type { StoreApi } from 'zustand/vanilla';
 import type { PlayerState as PlayerStoreState } from '../stores/playerStore';
 import { localSmartPick } from './smartPick';
 import { playingSession, type PlayingSession } from './playingSession';
+import { isInsideDesktopHost } from '../audio/desktopHost';
 
 export const TRAY_TOGGLE_EVENT = 'calmeria:tray-toggle-playback';
 export const AUDIO_ERROR_NOTICE = 'Erreur audio';
@@ -38,6 +39,8 @@ export type NextReason = 'manual' | 'end' | (string & {}) | { action?: string } 
 export interface PlayerEngine {
   readonly activeElement: HTMLMediaElement | null;
   readonly idleElement: HTMLMediaElement | null;
+  /** True while the audio graph waits for a user gesture (a browser's rule; the desktop host allows sound). */
+  readonly audioSuspended?: boolean;
   getSnapshot(): { readonly crossfading: boolean };
   subscribe(listener: () => void): () => void;
   skipNow(file: string): Promise<void>;
@@ -197,7 +200,9 @@ export class PlayerController {
       random: Math.random,
       sessionId: makeSessionId(deps.now?.() ?? Date.now()),
       confirmStart: (deck) => confirmDeckSounds(deck),
-      session: playingSession(),
+      // Only the desktop host reloads a lost page and lets it start sound without a click; a browser's
+      // reload is the listener's own, and its autoplay rules would refuse the resume anyway.
+      session: isInsideDesktopHost() ? playingSession() : playingSession(null),
       watchStalls: (currentDeck, onStall) => watchForStalls(currentDeck, onStall),
       ...deps,
     };
@@ -666,6 +671,9 @@ export class PlayerController {
           this.failedInARow = 0;
           return;
         }
+        // A browser holding all sound until the first click: nothing to load again or skip, the graph
+        // resumes with that click.
+        if (this.engine?.audioSuspended) return;
         failure = new Error(`the deck stayed silent (${describeDeck(deck)})`);
       } catch (error) {
         // A newer load or pause replaced this start: nothing failed.
@@ -683,7 +691,7 @@ export class PlayerController {
    */
   private recoverStalledDeck(deck: HTMLMediaElement): void {
     if (!this.state.isPlaying || !this.gateOpen || deck !== this.activeDeck) return;
-    if (this.engine?.getSnapshot().crossfading) return;
+    if (this.engine?.getSnapshot().crossfading || this.engine?.audioSuspended) return;
     const position = finite(deck.currentTime);
     console.error(LOG, `the deck stalled at ${position.toFixed(2)} s (${describeDeck(deck)}); loading it again`);
     const generation = ++this.startGeneration;
