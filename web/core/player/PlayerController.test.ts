@@ -381,7 +381,8 @@ describe('around the decks', () => {
   });
 
   it('after the page was lost while playing, the same track resumes at its position; after a pause it stays paused', async () => {
-    for (const [before, resumes] of [[{ [PLAYING_SESSION_KEY]: '1' }, true], [{}, false]] as const) {
+    const modes = JSON.stringify({ mode: 'sequential', repeat: 'all' });
+    for (const [before, resumes] of [[{ [PLAYING_SESSION_KEY]: '1', 'calmeria:session-modes': modes }, true], [{}, false]] as const) {
       const session = memorySession(before);
       const { engine, controller } = setup({ index: 1, currentTime: 42, deps: { session: playingSession(session.storage) } });
       engine.activeDeck.loadMetadata(200);
@@ -390,6 +391,8 @@ describe('around the decks', () => {
       expect(controller.isGateOpen).toBe(resumes);
       expect(engine.activeDeck.paused).toBe(!resumes);
       expect(store().currentTrack?.id).toBe(t2.id);
+      // The playlist on repeat goes on repeating after the resume.
+      expect(controller.getSnapshot().repeat).toBe(resumes ? 'all' : 'off');
       if (resumes) {
         expect(engine.activeDeck.currentTime).toBe(42);
         store().setIsPlaying(false);

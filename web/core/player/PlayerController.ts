@@ -231,6 +231,7 @@ export class PlayerController {
 
   private update(patch: Partial<ControllerSnapshot>): void {
     this.snapshot = { ...this.snapshot, ...patch };
+    if ('mode' in patch || 'repeat' in patch) this.deps.session.setModes({ mode: this.snapshot.mode, repeat: this.snapshot.repeat });
     for (const listener of [...this.listeners]) listener();
   }
 
@@ -568,7 +569,14 @@ export class PlayerController {
     this.applyVolume();
     this.syncActiveDeck();
     this.refreshMediaControls();
-    if (resumeAfterReload) this.state.setIsPlaying(true);
+    if (resumeAfterReload) {
+      // With the modes it was playing in: a playlist on repeat must not end after the resume.
+      const modes = this.deps.session.modes();
+      const mode = ['sequential', 'shuffle', 'smart'].find((m) => m === modes?.mode) as PlayMode | undefined;
+      const repeat = ['off', 'all', 'one'].find((r) => r === modes?.repeat) as RepeatMode | undefined;
+      if (mode && repeat) this.update({ mode, repeat });
+      this.state.setIsPlaying(true);
+    }
   }
 
   setCrossfadeDuration(seconds: number): void {
