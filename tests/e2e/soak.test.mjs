@@ -15,16 +15,17 @@ import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { AudioSink, DrivenHost, TestHome, settings, sleep, waitUntil } from './harness.mjs';
 import { CATALOGUE, PLAY_IN_ORDER, STORAGE_KEYS, buttonLabelled, clickButton, openPlaylist, waitForSound } from './player_page.mjs';
-import { SinkRecorder, audibleShare, decodeMp3, envelope, identify, silences } from './sound.mjs';
+import { judgeRun, loadTracks } from './soak_analysis.mjs';
+import { SinkRecorder } from './sound.mjs';
 
 const SOAK_MINUTES = Number(process.env.CALMERIA_SOAK_MINUTES ?? 0);
 const LONG = SOAK_MINUTES > 0;
 const CHANGES = 12;
 /** Where each track is moved to, before its end, in the quick form. */
 const LEAD_S = 10;
-/** The longest silence a listener may hear outside the deliberate ones. */
-const MAX_SILENCE_S = 0.3;
 const CROSSFADE_S = 3;
+/** A seek of a playing deck is heard again within this time (the stall watch steps in after 2.5 s). */
+const SEEK_HEARD_WITHIN_S = 2.5;
 
 const webPublic = resolve(import.meta.dirname, '..', '..', 'web', 'public');
 const TRIO = [CATALOGUE[0], CATALOGUE[1], CATALOGUE[2]];
@@ -44,7 +45,7 @@ function pageState(host) {
   return host.evaluate(`
     const title = document.querySelector('.player-track__title')?.textContent ?? null;
     const decks = [...document.querySelectorAll('audio[data-deck]')].map((d) => ({ deck: d.dataset.deck,
-      paused: d.paused, time: d.currentTime, duration: d.duration }));
+      file: d.dataset.file ?? null, paused: d.paused, time: d.currentTime, duration: d.duration }));
     const play = document.querySelector('.player-button--play')?.getAttribute('aria-label') ?? '';
     return { at: Date.now(), title, decks, showsPlaying: play.startsWith('Mettre en pause'),
       sounding: decks.filter((d) => !d.paused) };`);
@@ -89,8 +90,9 @@ function seekNearEnd(host) {
   return host.evaluate(`
     const deck = [...document.querySelectorAll('audio[data-deck]')].find((d) => !d.paused && d.duration > 0);
     if (!deck) return null;
+    const at = Date.now();
     deck.currentTime = Math.max(0, deck.duration - ${LEAD_S});
-    return { at: Date.now(), deck: deck.dataset.deck };`);
+    return { at, deck: deck.dataset.deck, target: deck.currentTime };`);
 }
 
 test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CHANGES} track changes, window shown then hidden, web process killed midway`}`, {
@@ -103,7 +105,9 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
   let host = null;
   const samples = []; // page states over time
   const deliberate = []; // [from, to] seconds of the recording where silence is expected
-  const changes = []; // {fadeAt, from, to}
+  const changes = []; // {doneAt (recording seconds), from, to}
+  let playPressed = 0;
+  const seekMisses = []; // seeks that landed far past their target
   let pcm = null;
   try {
     host = await DrivenHost.start(home, { name: 'soak' });
@@ -114,6 +118,7 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
       { ...PLAYLIST, description: '', cover: null, trackIds: TRIO.map((t) => t.id), createdAt: Date.now() },
     );
     await openPlaylist(session, PLAYLIST);
+    playPressed = recorder.at(Date.now());
     await clickButton(session, PLAY_IN_ORDER);
     await waitForSound(session, 'the playlist to play');
     await clickButton(session, 'Répétition désactivée');
@@ -122,6 +127,7 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
 
     const sample = async () => {
       const state = await whenReachable(host, () => pageState(host), 'the page');
+      state.rec = recorder.at(state.at);
       samples.push(state);
       return state;
     };
@@ -134,7 +140,7 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
       while (Date.now() < end) {
         await sleep(1000);
         const state = await sample();
-        if (state.title !== last.title) changes.push({ doneAt: state.at, from: last.title, to: state.title });
+        if (state.title !== last.title) changes.push({ doneAt: state.rec, from: last.title, to: state.title });
         last = state;
       }
     } else {
@@ -157,6 +163,7 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
             const state = await pageState(host);
             return state.sounding.length > 0 && state.sounding[0].time > 0 ? state : null;
           }, 'the music to come back after the web process was killed');
+          back.rec = recorder.at(back.at);
           samples.push(back);
           deliberate.push([recorder.at(killedAt) - 0.5, recorder.at(back.at) + 1]);
           assert.equal(back.title, before.title, 'the same track comes back');
@@ -167,14 +174,25 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
           last = back;
         }
         const seek = await whenReachable(host, () => seekNearEnd(host), 'a sounding deck to move near its end');
-        deliberate.push([recorder.at(seek.at) - 0.2, recorder.at(seek.at) + 1.5]);
+        // The silence of a seek is the listener's own doing; it lasts until the deck moves on from its new place.
+        const moved = await waitUntil('the moved deck to play on', async () => {
+          const state = await sample();
+          return state.decks.some((d) => d.deck === seek.deck && !d.paused && d.time > seek.target + 0.3) ? state : null;
+        }, { timeoutMs: 15_000, intervalMs: 100 });
+        const seekSilence = moved.rec - recorder.at(seek.at);
+        // WebKitGTK now and then lands a seek of a playing deck far past its target, at the very end of the
+        // file: that track then ends without the time a crossfade needs, and the change is an abrupt one.
+        const landed = moved.decks.find((d) => d.deck === seek.deck).time;
+        const missed = landed > seek.target + 3;
+        if (missed) seekMisses.push({ at: +moved.rec.toFixed(2), target: +seek.target.toFixed(2), landed: +landed.toFixed(2) });
+        assert.ok(seekSilence < SEEK_HEARD_WITHIN_S, `a moved track plays on within ${SEEK_HEARD_WITHIN_S} s (${seekSilence.toFixed(2)} s)`);
+        deliberate.push([recorder.at(seek.at) - 0.5, moved.rec + 0.3]);
         // The change: the title shown moves on within the lead time and the crossfade.
         const changed = await waitUntil('the next track', async () => {
           const state = await sample();
           return state.title !== last.title ? state : null;
         }, { timeoutMs: (LEAD_S + CROSSFADE_S + 15) * 1000, intervalMs: 200 });
-        const fadeAt = recorder.at(changed.at) - CROSSFADE_S;
-        changes.push({ fadeAt, doneAt: changed.at, from: last.title, to: changed.title });
+        changes.push({ doneAt: changed.rec, from: last.title, to: changed.title, ...(missed ? { abrupt: true } : {}) });
         last = changed;
         // Let the new track be heard a few seconds on its own before the next move.
         await sleep(5000);
@@ -199,63 +217,31 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
   }
 
   // ---- what was heard --------------------------------------------------------------------------
-  const seconds = pcm.length / 8000;
-  const gaps = silences(pcm).filter((gap) => gap.duration > MAX_SILENCE_S);
-  const unexpected = gaps.filter((gap) => !deliberate.some(([from, to]) => gap.start >= from && gap.end <= to));
-  const firstSample = recorder.at(samples[0].at);
-  const lastSample = recorder.at(samples.at(-1).at);
-  const audible = audibleShare(pcm, firstSample, lastSample);
-  const tracks = TRIO.map((track) => ({ id: track.title, envelope: envelope(decodeMp3(join(webPublic, track.file))) }));
-  const heardEnvelope = envelope(pcm);
-
-  // Each change: the outgoing track just before the fade, the incoming one just after.
-  const changeReport = changes.map((change) => {
-    const fadeAt = change.fadeAt ?? recorder.at(change.doneAt) - CROSSFADE_S;
-    const before = identify(heardEnvelope, fadeAt - 2.5, tracks, { windowSec: 2 });
-    const afterFade = identify(heardEnvelope, fadeAt + CROSSFADE_S + 0.3, tracks, { windowSec: 2.5 });
-    const during = audibleShare(pcm, fadeAt, fadeAt + CROSSFADE_S);
-    // Both decks seen playing together while the title still shows the outgoing track.
-    const overlapSeen = samples.some((s) => s.sounding.length === 2 && s.at < change.doneAt && s.at > change.doneAt - (CROSSFADE_S + 1) * 1000);
-    return { ...change, fadeAt: +fadeAt.toFixed(2), heardBefore: before.id, heardAfter: afterFade.id, duringAudible: +during.toFixed(3), overlapSeen };
-  });
-
-  // The track and position shown, against what sounds, at samples where one deck plays alone.
-  const agreements = samples
-    .filter((s) => s.sounding.length === 1 && s.title && s.sounding[0].time > 4)
-    .filter((s) => !deliberate.some(([from, to]) => recorder.at(s.at) >= from - 3 && recorder.at(s.at) <= to + 3))
-    .map((s) => {
-      const at = recorder.at(s.at);
-      const heard = identify(heardEnvelope, at - 2.5, tracks, { windowSec: 2.5 });
-      return { at: +at.toFixed(1), shown: s.title, heard: heard.id, showsPlaying: s.showsPlaying };
-    });
-
-  const report = {
-    recordedSeconds: +seconds.toFixed(1),
-    audibleShare: +audible.toFixed(4),
-    silencesOver300ms: gaps.length,
-    unexpectedSilences: unexpected,
-    longestSilence: gaps.reduce((m, g) => Math.max(m, g.duration), 0),
-    changes: changeReport,
-    agreementChecks: agreements.length,
-    disagreements: agreements.filter((a) => a.shown !== a.heard || !a.showsPlaying),
-  };
+  const catalogue = TRIO.map(({ title, file }) => ({ title, file }));
+  const run = { samples, deliberate, changes, crossfadeSec: CROSSFADE_S, playPressed, catalogue };
+  writeFileSync(join(artefacts, 'run.json'), JSON.stringify(run));
+  const report = judgeRun({ ...run, pcm, tracks: loadTracks(catalogue, webPublic) });
+  report.seekMisses = seekMisses;
   writeFileSync(join(artefacts, 'report.json'), JSON.stringify(report, null, 1));
-  console.log(`[soak] ${JSON.stringify({ ...report, changes: changeReport.length })}`);
-  for (const change of changeReport) console.log(`[soak] change ${JSON.stringify(change)}`);
+  console.log(`[soak] ${JSON.stringify({ ...report, changes: report.changes.length })}`);
+  for (const change of report.changes) console.log(`[soak] change ${JSON.stringify(change)}`);
   try {
     execFileSync('sox', ['-t', 'raw', '-r', '8000', '-e', 'signed', '-b', '16', '-c', '1', join(artefacts, 'sink.s16'), join(artefacts, 'sink.wav')]);
   } catch {
     // the raw recording stays
   }
 
-  assert.deepEqual(unexpected, [], 'no silence over 0.3 s outside the deliberate ones');
+  assert.deepEqual(report.unexpectedSilences, [], 'no silence over 0.3 s but the deliberate ones and the music\'s own rests');
   assert.ok(changes.length >= (LONG ? 1 : CHANGES), `${changes.length} track changes`);
-  for (const change of changeReport) {
-    assert.equal(change.duringAudible, 1, `music all through the crossfade into ${change.to}`);
+  // A change after a seek that landed at the file's end has no crossfade to judge; the silence rule above
+  // still holds for it.
+  if (!LONG) assert.ok(seekMisses.length <= CHANGES / 2, `most seeks land where they were asked: ${JSON.stringify(seekMisses)}`);
+  for (const change of report.changes.filter((c) => !c.abrupt)) {
+    assert.deepEqual(change.silentInFade, [], `music all through the crossfade into ${change.to}`);
     if (!LONG) assert.ok(change.overlapSeen, `both tracks play together during the change into ${change.to}`);
     assert.equal(change.heardBefore, change.from, `before the change into ${change.to}, ${change.from} is heard`);
     assert.equal(change.heardAfter, change.to, `after the change, ${change.to} is heard`);
   }
-  assert.ok(agreements.length > 0, 'the shown track was compared with the sound');
+  assert.ok(report.agreementChecks > 0, 'the shown track was compared with the sound');
   assert.deepEqual(report.disagreements, [], 'the shown track is the one heard, and the player shows it playing');
 });

@@ -2,23 +2,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { RATE, audibleShare, envelope, identify, silences } from './sound.mjs';
-
-function tone(seconds, { freq = 440, amp = 0.3, pulse = 0 } = {}) {
-  const out = new Int16Array(Math.round(seconds * RATE));
-  for (let i = 0; i < out.length; i++) {
-    const t = i / RATE;
-    // `pulse` beats per second shape the loudness, as a rhythm does.
-    const shape = pulse ? 0.55 + 0.45 * Math.sin(2 * Math.PI * pulse * t) : 1;
-    out[i] = Math.round(32767 * amp * shape * Math.sin(2 * Math.PI * freq * t));
-  }
-  return out;
-}
-const concat = (...parts) => {
-  const out = new Int16Array(parts.reduce((n, p) => n + p.length, 0));
-  let at = 0;
-  for (const p of parts) (out.set(p, at), (at += p.length));
-  return out;
-};
+import { concat, tone } from './sound_fixtures.mjs';
 
 test('a gap in the music is found with its length; quiet music is not silence', () => {
   const pcm = concat(tone(1), new Int16Array(RATE / 2), tone(1, { amp: 0.01 }), new Int16Array(RATE / 10), tone(1));

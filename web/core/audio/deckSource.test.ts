@@ -54,6 +54,8 @@ it('gives a deck that refuses its blob: address a fresh one and releases the ref
   expect(el.getAttribute('src')).toBe('blob:test/1');
   refuse();
   expect(el.getAttribute('src')).toBe('blob:test/2');
+  // Whatever its address, the element says which file it plays.
+  expect(el.dataset.file).toBe('/audio/refused-once.mp3');
   expect(revoked).toEqual(['blob:test/1']);
   load();
   expect(el.getAttribute('src')).toBe('blob:test/2');

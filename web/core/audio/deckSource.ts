@@ -56,6 +56,8 @@ export function deckHoldsFile(el: HTMLMediaElement, file: string): boolean {
  */
 export function setDeckSource(el: HTMLMediaElement, file: string): Promise<void> {
   logicalPaths.set(el, file);
+  // Shown on the element too: the blob address says nothing about which file a deck plays.
+  el.dataset.file = file;
   knownDecks.add(el);
   freshAddressCount.delete(el);
   if (file === '') {
