@@ -10,6 +10,8 @@ const UUID_V7 = /^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f
 let peer: HttpPeer;
 let status: number;
 let fetchInits: RequestInit[];
+/** Every answer the tracker's fetch was given, settled or not. */
+let fetchAnswers: Promise<unknown>[];
 
 /** A page whose hide events the test fires itself. */
 function fakePage() {
@@ -31,7 +33,9 @@ function fakePage() {
 function recordingFetch(): typeof fetch {
   return (input, init) => {
     fetchInits.push(init ?? {});
-    return fetch(input, init);
+    const answer = fetch(input, init);
+    fetchAnswers.push(answer.catch(() => undefined));
+    return answer;
   };
 }
 
@@ -48,6 +52,7 @@ const trackIds = () => batches().map((batch) => batch.map((record) => record.tra
 beforeEach(async () => {
   status = 204;
   fetchInits = [];
+  fetchAnswers = [];
   peer = await startHttpPeer((_request, res) => res.writeHead(status).end());
 });
 afterEach(async () => {
@@ -153,10 +158,10 @@ describe('UsageTracker when the page is hidden', () => {
     expect(trackIds()).toEqual([[1, 2, 3]]);
     expect(fetchInits).toEqual([]);
 
+    // A second hide finds nothing to hand over: the beacon and the fetch would both be called at once.
     page.pageHide();
-    await new Promise((resolve) => setTimeout(resolve, 20));
     expect(sent).toHaveLength(1);
-    expect(peer.requests).toHaveLength(1);
+    expect(fetchInits).toEqual([]);
   });
 
   it('listens to page-hide in the capture phase', () => {
@@ -195,7 +200,9 @@ describe('UsageTracker when the page is hidden', () => {
     usage.track('track_played', { trackId: 1 });
     page.hide();
     await eventually(() => peer.requests.length === 1);
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    // The refusal has been seen by the tracker once its answer settled (and the turn after it ran).
+    await Promise.all(fetchAnswers);
+    await Promise.resolve();
     expect(usage.pending()).toEqual([]);
   });
 });
