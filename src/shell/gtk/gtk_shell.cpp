@@ -299,7 +299,7 @@ class GtkShell final : public Shell {
     GError* error = nullptr;
     const gboolean opened = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
     if (error != nullptr) {
-      std::cerr << "[Shell] cannot open " << url << ": " << error->message << '\n';
+      report(core::LogLevel::kWarning, "[Shell] cannot open " + url + ": " + error->message);
       g_error_free(error);
     }
     return opened != FALSE;

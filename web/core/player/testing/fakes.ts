@@ -18,6 +18,7 @@ export class FakeDeck extends EventTarget {
   /** This many next starts fail with `failNextPlay`'s error or a refusal. */
   failingPlays = 0;
   loadCalls = 0;
+  readonly dataset: Record<string, string> = {};
   private attributes = new Map<string, string>();
 
   constructor(readonly name: string) {
