@@ -1,7 +1,7 @@
 // Runs page.html in a bare WebKitGTK browser (MiniBrowser under WebKitWebDriver) with its sound going to a
 // private PulseAudio null sink, and prints what each deck turn did. Usage:
 //   xvfb-run -a dbus-run-session node bench/deck_repro/run.mjs 'route=graph&addr=blob&steps=40'
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -15,9 +15,18 @@ const query = process.argv[2] ?? '';
 const browser = process.env.REPRO_BROWSER ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// /audio-cbr/<file>: the same file re-encoded at a constant bit rate (sox), to compare seeks.
+const cbrDir = mkdtempSync(join(tmpdir(), 'repro-cbr-'));
+function constantBitrate(name) {
+  const out = join(cbrDir, name);
+  if (!existsSync(out)) spawnSync('sox', [join(audioDir, name), '-C', '192', out]);
+  return out;
+}
+
 const server = createServer((req, res) => {
   const path = new URL(req.url, 'http://x').pathname;
-  const file = path === '/' ? join(here, 'page.html') : path.startsWith('/audio/') ? join(audioDir, path.slice(7)) : null;
+  const file = path === '/' ? join(here, 'page.html') : path.startsWith('/audio/') ? join(audioDir, path.slice(7))
+    : path.startsWith('/audio-cbr/') ? constantBitrate(path.slice(11)) : null;
   if (!file || !existsSync(file)) { res.writeHead(404).end(); return; }
   const body = readFileSync(file);
   const type = file.endsWith('.html') ? 'text/html' : 'audio/mpeg';
@@ -56,7 +65,11 @@ try {
     if (state.fatal) { console.log('fatal', state.fatal); break; }
     if (state.done) {
       const r = state.results;
-      if (state.summary) { console.log(`${query}: ${JSON.stringify(state.summary)}`); break; }
+      if (state.summary) {
+        if (process.env.REPRO_VERBOSE) for (const x of r) console.log(JSON.stringify(x));
+        console.log(`${query}: ${JSON.stringify(state.summary)}`);
+        break;
+      }
       for (const x of r) console.log(JSON.stringify(x));
       const silent = r.filter((x) => x.rms < 0.001).length, stalled = r.filter((x) => x.advanced < 0.5).length;
       console.log(`${query}: turns ${r.length}, silent in the graph ${silent}, time stalled ${stalled}, refused ${r.filter((x) => x.error).length}`);

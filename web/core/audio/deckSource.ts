@@ -10,6 +10,7 @@
 // that fails that way is therefore given a fresh address of its file, a few times, before the failure
 // is let through.
 
+import { forgetSeek } from './deckSeek';
 import { isInsideDesktopHost } from './desktopHost';
 
 type BlobEntry = { url: string | null; blob: Blob | null; promise: Promise<string> };
@@ -58,6 +59,7 @@ export function setDeckSource(el: HTMLMediaElement, file: string): Promise<void>
   logicalPaths.set(el, file);
   // Shown on the element too: the blob address says nothing about which file a deck plays.
   el.dataset.file = file;
+  forgetSeek(el);
   knownDecks.add(el);
   freshAddressCount.delete(el);
   if (file === '') {

@@ -122,6 +122,21 @@ describe('choosing the next track', () => {
     expect(engine.skips).toEqual([]);
   });
 
+  it('a deck that only ended because a seek ran away to its end is moved back, not advanced', async () => {
+    const { controller, engine } = setup({ index: 0 });
+    await startPlaying(engine);
+    const deck = engine.activeDeck;
+    controller.seek(40);
+    deck.timeUpdate(40);
+    const playsBefore = deck.playCalls;
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    deck.end();
+    await settle();
+    expect(store().currentTrackIndex).toBe(0);
+    expect(deck.currentTime).toBe(40);
+    expect(deck.playCalls).toBe(playsBefore + 1);
+  });
+
   it('stops at the end of the last entry without repeat', async () => {
     const { engine } = setup({ index: 2 });
     await startPlaying(engine);

@@ -7,6 +7,7 @@
  */
 import { currentDaypart, type Daypart } from '../smartPlay';
 import { deckHoldsFile, deckLogicalSource, fetchAhead, playDeck, reloadDeckSource, setDeckSource } from '../audio/deckSource';
+import { recoverRunawayEnd, seekDeck } from '../audio/deckSeek';
 import { confirmDeckSounds, describeDeck } from '../audio/deckStartCheck';
 import { watchForStalls } from '../audio/deckStallWatch';
 import type { HistoryEntry } from '../storage/keys';
@@ -388,7 +389,7 @@ export class PlayerController {
   playPrev = (): void => {
     const deck = this.activeDeck;
     if (deck && deck.currentTime > REWIND_AFTER_S) {
-      deck.currentTime = 0;
+      seekDeck(deck, 0);
       return;
     }
     const { currentTrackIndex, currentTrack } = this.state;
@@ -402,7 +403,7 @@ export class PlayerController {
     if (deck) {
       let position = Math.max(0, finite(deck.currentTime) + delta);
       if (Number.isFinite(deck.duration)) position = Math.min(position, deck.duration);
-      deck.currentTime = position;
+      seekDeck(deck, position);
     }
     this.usage('player_seek_relative', { delta });
   };
@@ -411,14 +412,16 @@ export class PlayerController {
   seek = (seconds: number): void => {
     this.state.setCurrentTime(seconds);
     const deck = this.activeDeck;
-    if (deck) deck.currentTime = seconds;
+    if (deck) seekDeck(deck, seconds);
   };
 
   /** The active deck reached its end: repeat-one restarts it, anything else advances. */
   handleEnded = (): void => {
     const deck = this.activeDeck;
+    // Not the end of the track: a seek that ran away to the file's end, now moved back.
+    if (deck && recoverRunawayEnd(deck)) return;
     if (this.snapshot.repeat === 'one' && deck) {
-      deck.currentTime = 0;
+      seekDeck(deck, 0);
       if (this.gateOpen) void this.startDeck(deck);
       return;
     }
@@ -671,7 +674,7 @@ export class PlayerController {
         console.warn(LOG, 'the deck did not start, loading it again:', failure);
         await reloadDeckSource(deck);
         if (!stillWanted()) return;
-        if (position > 0) deck.currentTime = position;
+        if (position > 0) seekDeck(deck, position);
       }
       try {
         await playDeck(deck);
@@ -705,7 +708,7 @@ export class PlayerController {
     const generation = ++this.startGeneration;
     void reloadDeckSource(deck).then(() => {
       if (generation !== this.startGeneration || deck !== this.activeDeck || !this.state.isPlaying) return;
-      if (position > 0) deck.currentTime = position;
+      if (position > 0) seekDeck(deck, position);
       void this.startDeck(deck);
     });
   }
@@ -771,7 +774,7 @@ export class PlayerController {
       // Another track took the deck meanwhile: that one's own load decides.
       if (this.lastSeenTrackId !== track.id || deck !== this.activeDeck) return;
       if (!this.positionApplied) {
-        if (stored > 0 && stored < deck.duration) deck.currentTime = stored;
+        if (stored > 0 && stored < deck.duration) seekDeck(deck, stored);
         this.positionApplied = true;
       }
       this.startOrPause(deck);
@@ -836,7 +839,7 @@ export class PlayerController {
       nexttrack: () => this.playNext({ action: 'nexttrack' }),
       seekto: (details) => {
         const deck = this.activeDeck;
-        if (deck && typeof details?.seekTime === 'number') deck.currentTime = details.seekTime;
+        if (deck && typeof details?.seekTime === 'number') seekDeck(deck, details.seekTime);
       },
     };
     for (const action of MEDIA_CONTROL_ACTIONS) {
