@@ -15,6 +15,8 @@ const CATALOGUES: Record<string, readonly SmartTrack[]> = {
   clean3000: syntheticCatalogue(3000, seededRandom(3000)),
   odd3000: syntheticCatalogue(3000, seededRandom(3001), { oddShare: 0.15 }),
 };
+// The same track objects listed twice, as a catalogue merged from overlapping playlists may be.
+CATALOGUES.repeats = [...CATALOGUES.odd300.slice(0, 120), ...CATALOGUES.clean400.slice(0, 80), ...CATALOGUES.odd300.slice(60, 150)];
 
 interface PickCase {
   businessType?: string | null;
@@ -95,5 +97,5 @@ function recordedChoices() {
 describe('smart play over seeded catalogues', () => {
   it('chooses the recorded picks, playlists and arcs', async () => {
     await expect(`${JSON.stringify(recordedChoices(), null, 1)}\n`).toMatchFileSnapshot('./recordedChoices.json');
-  });
+  }, 60_000);
 });
