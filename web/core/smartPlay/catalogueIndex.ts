@@ -23,6 +23,11 @@ export class CatalogueIndex<T extends SmartTrack> {
   readonly keys: (string | undefined)[] = [];
   /** Position of the first occurrence of the same track object (the catalogue may repeat one). */
   readonly firstOccurrence: Int32Array;
+  /**
+   * Every tempo positive and every number finite, so that each transition scores a whole number from
+   * 0 to 100 (a hand-edited catalogue may break this; searches then score every track).
+   */
+  readonly scoresAreBounded: boolean;
 
   private keptRows = new Map<number, Uint8Array>();
   private bySubgenre: Map<string, number[]> | null = null;
@@ -40,11 +45,13 @@ export class CatalogueIndex<T extends SmartTrack> {
     this.firstOccurrence = new Int32Array(n);
     const keyIds = new Map<string | undefined, number>();
     const seen = new Map<T, number>();
+    let bounded = true;
     for (let i = 0; i < n; i++) {
       const track = tracks[i];
       this.bpm[i] = bpmOf(track);
       this.transitionEnergy[i] = energyOf(track);
       this.targetEnergy[i] = energyOrNeutral(track.energy);
+      bounded &&= this.bpm[i] > 0 && Number.isFinite(this.bpm[i]) && Number.isFinite(this.transitionEnergy[i]);
       let key = keyIds.get(track.camelot);
       if (key === undefined) {
         key = this.keys.length;
@@ -56,6 +63,7 @@ export class CatalogueIndex<T extends SmartTrack> {
       if (first === undefined) seen.set(track, i);
       this.firstOccurrence[i] = first ?? i;
     }
+    this.scoresAreBounded = bounded;
   }
 
   /**

@@ -1,9 +1,10 @@
 // An ordered playlist that starts near the daypart's energy and then chains the best transitions.
 
 import { BUSINESS_RULES, TIME_OF_DAY_RULES, ruleFor, type Daypart } from './rules';
-import { catalogueIndex } from './catalogueIndex';
+import { catalogueIndex, type CatalogueIndex } from './catalogueIndex';
 import { transitionScore } from './scoring';
 import type { SmartTrack } from './smartTrack';
+import { TransitionPool } from './transitionPool';
 
 export interface PlaylistOptions {
   genres?: readonly string[];
@@ -44,35 +45,46 @@ export function generatePlaylist<T extends SmartTrack>(
   for (let i = 1; i < pool.length; i++) {
     if (Math.abs(index.targetEnergy[pool[i]] - target) < Math.abs(index.targetEnergy[pool[first]] - target)) first = i;
   }
-  const taken = new Uint8Array(pool.length);
-  taken[first] = 1;
+  const taken = new Uint8Array(tracks.length);
+  taken[pool[first]] = 1;
   const playlist = [pool[first]];
   const length = Math.min(maxTracks, pool.length);
+  const open = (position: number) => taken[position] === 0;
+  const search = index.scoresAreBounded ? new TransitionPool(index, pool) : null;
   while (playlist.length < length) {
     // The best transition from the last track; the earliest in the pool wins a tie.
     const last = playlist[playlist.length - 1];
-    const harmonic = index.harmonicRow(index.keys[index.keyOf[last]]);
-    const fromBpm = index.bpm[last];
-    const fromEnergy = index.transitionEnergy[last];
-    let best = -1;
-    let bestScore = -1;
-    for (let i = 0; i < pool.length; i++) {
-      if (taken[i]) continue;
-      const p = pool[i];
-      const score = transitionScore(
-        harmonic[index.keyOf[p]] === 1,
-        fromBpm,
-        index.bpm[p],
-        fromEnergy,
-        index.transitionEnergy[p],
-      );
-      if (score > bestScore) {
-        bestScore = score;
-        best = i;
-      }
-    }
-    taken[best] = 1;
-    playlist.push(pool[best]);
+    const next = search ? search.best(last, open) : bestByScan(index, pool, last, open);
+    taken[next] = 1;
+    playlist.push(next);
   }
   return playlist.map((position) => tracks[position]);
+}
+
+/** The same choice by scoring every open track of the pool, for catalogues whose scores are unbounded. */
+function bestByScan<T extends SmartTrack>(
+  index: CatalogueIndex<T>,
+  pool: readonly number[],
+  from: number,
+  open: (position: number) => boolean,
+): number {
+  const harmonic = index.harmonicRow(index.keys[index.keyOf[from]]);
+  let best = -1;
+  let bestScore = -1;
+  for (const position of pool) {
+    if (!open(position)) continue;
+    if (best < 0) best = position;
+    const score = transitionScore(
+      harmonic[index.keyOf[position]] === 1,
+      index.bpm[from],
+      index.bpm[position],
+      index.transitionEnergy[from],
+      index.transitionEnergy[position],
+    );
+    if (score > bestScore) {
+      bestScore = score;
+      best = position;
+    }
+  }
+  return best;
 }
