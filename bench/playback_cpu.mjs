@@ -1,7 +1,8 @@
 // CPU while music plays: the host (window visible, then hidden) side by side with Chromium --app playing
 // the same web/dist, and a plain native decoder feeding the same sound server as the floor. Each figure is
-// the CPU time of a whole process tree over BENCH_PLAY_SECONDS (default 60), in % of one core. Prints
-// figures only. Run by bench/playback_cpu.sh under Xvfb and a session bus, with the variables the e2e
+// the CPU time of a whole process tree over BENCH_PLAY_SECONDS (default 60), in % of one core. At the end
+// of the visible window, the memory of every process of the host and of Chromium, against the target.
+// Prints figures only. Run by bench/playback_cpu.sh under Xvfb and a session bus, with the variables the e2e
 // harness reads.
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:http';
@@ -47,6 +48,31 @@ function cpuTicks(pids) {
   return total;
 }
 
+/** Memory of processes, in MiB: resident, proportional, private (clean + dirty) and anonymous. */
+function memoryOf(pids) {
+  const total = { rss: 0, pss: 0, private: 0, anonymous: 0, processes: 0 };
+  for (const pid of new Set(pids)) {
+    try {
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const kib = (field) => Number(new RegExp(`^${field}:\\s+(\\d+)`, 'm').exec(rollup)?.[1] ?? 0);
+      total.rss += kib('Rss') / 1024;
+      total.pss += kib('Pss') / 1024;
+      total.private += (kib('Private_Clean') + kib('Private_Dirty')) / 1024;
+      total.anonymous += kib('Anonymous') / 1024;
+      total.processes++;
+    } catch {}
+  }
+  return total;
+}
+
+const memoryLine = (label, m) =>
+  console.log(
+    `${label.padEnd(44)} RSS ${m.rss.toFixed(0)} MiB, PSS ${m.pss.toFixed(0)} MiB, private ${m.private.toFixed(0)} MiB, ` +
+      `anonymous ${m.anonymous.toFixed(0)} MiB over ${m.processes} processes`,
+  );
+let hostMemory = null;
+let chromiumMemory = null;
+
 /** % of one core used by the trees of `roots` over the next `seconds`. */
 async function cpuOver(roots) {
   const pids = () => roots.flatMap((pid) => processTree(pid));
@@ -72,6 +98,7 @@ const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(
     await waitForSound(session, 'the playlist to play');
     await sleep(3000);
     line('host, window visible (host + web processes)', await cpuOver([host.pid]));
+    hostMemory = memoryOf(processTree(host.pid));
     await host.closeWindow();
     await waitUntil('the window hidden', async () => !(await host.windowState()).visible);
     await sleep(3000);
@@ -117,6 +144,7 @@ const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(
       }
     });
     line('Chromium --app, window visible', await cpuOver(browserPids));
+    chromiumMemory = memoryOf(browserPids.flatMap((pid) => processTree(pid)));
   } catch (error) {
     console.log(`Chromium --app: not measured (${error.message.split('\n')[0]})`);
   } finally {
@@ -136,6 +164,17 @@ const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(
   line('native decoder (sox | pacat)', await cpuOver([decoder.pid]));
   decoder.kill('SIGKILL');
   for (const pid of processTree(decoder.pid)) try { process.kill(pid, 'SIGKILL'); } catch {}
+}
+
+// ---- memory after the playing window, host against Chromium ---------------------------------------
+console.log(`--- memory after ${seconds} s of playback (every process of each)`);
+if (hostMemory) memoryLine('host (host + web + network processes)', hostMemory);
+if (chromiumMemory) memoryLine('Chromium --app', chromiumMemory);
+if (hostMemory && chromiumMemory) {
+  const ratio = (field) => `${(hostMemory[field] / chromiumMemory[field]).toFixed(2)}×`;
+  console.log(
+    `host / Chromium --app: private ${ratio('private')}, anonymous ${ratio('anonymous')}, RSS ${ratio('rss')}, PSS ${ratio('pss')} (target ≤ 0.50×)`,
+  );
 }
 sink.stop();
 process.exit(0);

@@ -128,6 +128,11 @@ const row = (name, r) =>
   console.log(`${name.padEnd(28)} start-to-load ${r.loadMs.toFixed(0).padStart(6)} ms   after ${idleSeconds} s idle: ` +
     `RSS ${r.memory.rssMiB.toFixed(1)} MiB, PSS ${r.memory.pssMiB.toFixed(1)} MiB over ${r.memory.count} processes`);
 row('Calmeria (WebKitGTK)', host);
-if (chromium) row('Chromium --app (static)', chromium);
-else console.log('Chromium --app: /usr/bin/chromium not installed');
+if (chromium) {
+  row('Chromium --app (static)', chromium);
+  const ratio = (a, b) => `${(a / b).toFixed(2)}×`;
+  console.log(`cold start to the load event, host / Chromium --app: ${ratio(host.loadMs, chromium.loadMs)} (target ≤ 0.50×)`);
+  console.log(`idle memory, host / Chromium --app: RSS ${ratio(host.memory.rssMiB, chromium.memory.rssMiB)}, ` +
+    `PSS ${ratio(host.memory.pssMiB, chromium.memory.pssMiB)} (playing memory and its target: bench/playback_cpu.sh)`);
+} else console.log('Chromium --app: /usr/bin/chromium not installed');
 process.exit(0);

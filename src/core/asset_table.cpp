@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace calmeria::assets {
@@ -109,16 +110,113 @@ std::string_view content_type_for(std::string_view path) {
 }
 
 std::optional<std::string> decompress(const Asset& asset) {
+  if (asset.storage == Storage::as_is) {
+    if (asset.stored.size() != asset.size) return std::nullopt;
+    return std::string(asset.stored);
+  }
   std::string out(asset.size, '\0');
   std::size_t decoded_size = asset.size;
-  const auto result = BrotliDecoderDecompress(asset.compressed.size(),
-                                              reinterpret_cast<const uint8_t*>(asset.compressed.data()),
+  const auto result = BrotliDecoderDecompress(asset.stored.size(),
+                                              reinterpret_cast<const uint8_t*>(asset.stored.data()),
                                               &decoded_size, reinterpret_cast<uint8_t*>(out.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded_size != asset.size) return std::nullopt;
   return out;
 }
 
-Response serve(const AssetTable& table, std::string_view request_path) {
+namespace {
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+         });
+}
+
+// A decimal position: nothing when it is empty or holds anything but digits; the largest value
+// when it does not fit (a position that large is past the end of any file).
+std::optional<std::size_t> parse_position(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  std::size_t value = 0;
+  bool overflowed = false;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::size_t>(c - '0');
+    if (value > (SIZE_MAX - digit) / 10) overflowed = true;
+    if (!overflowed) value = value * 10 + digit;
+  }
+  return overflowed ? SIZE_MAX : value;
+}
+
+}  // namespace
+
+RangeRequest parse_range(std::string_view header, std::size_t size) {
+  constexpr RangeRequest kWhole{};
+  constexpr RangeRequest kUnsatisfiable{RangeRequest::Kind::unsatisfiable};
+  header = trim(header);
+  const std::size_t equals = header.find('=');
+  if (equals == std::string_view::npos || !equals_ignoring_case(trim(header.substr(0, equals)), "bytes")) {
+    return kWhole;
+  }
+  const std::string_view spec = trim(header.substr(equals + 1));
+  if (spec.find(',') != std::string_view::npos) return kWhole;  // several ranges: the whole file
+  const std::size_t dash = spec.find('-');
+  if (dash == std::string_view::npos) return kWhole;
+  const std::optional<std::size_t> first = parse_position(spec.substr(0, dash));
+  const std::string_view last_text = spec.substr(dash + 1);
+
+  if (!first) {
+    // `-N`: the last N bytes.
+    if (!spec.starts_with('-')) return kWhole;
+    const std::optional<std::size_t> suffix = parse_position(last_text);
+    if (!suffix) return kWhole;
+    if (*suffix == 0 || size == 0) return kUnsatisfiable;
+    const std::size_t length = std::min(*suffix, size);
+    return {RangeRequest::Kind::part, size - length, length};
+  }
+  std::size_t last = SIZE_MAX;
+  if (!last_text.empty()) {
+    const std::optional<std::size_t> parsed = parse_position(last_text);
+    if (!parsed || *parsed < *first) return kWhole;  // invalid: the header is ignored
+    last = *parsed;
+  }
+  if (*first >= size) return kUnsatisfiable;
+  last = std::min(last, size - 1);
+  return {RangeRequest::Kind::part, *first, last - *first + 1};
+}
+
+std::string_view Response::body() const {
+  const std::string_view all = owns_body_ ? std::string_view(owned_) : embedded_;
+  return all.substr(first_, length_);
+}
+
+void Response::set_embedded_body(std::string_view bytes) {
+  embedded_ = bytes;
+  owned_.clear();
+  owns_body_ = false;
+  first_ = 0;
+  length_ = bytes.size();
+}
+
+void Response::set_owned_body(std::string bytes) {
+  owned_ = std::move(bytes);
+  embedded_ = {};
+  owns_body_ = true;
+  first_ = 0;
+  length_ = owned_.size();
+}
+
+void Response::narrow_body(std::size_t first, std::size_t length) {
+  first = std::min(first, length_);
+  first_ += first;
+  length_ = std::min(length, length_ - first);
+}
+
+Response serve(const AssetTable& table, std::string_view request_path, std::string_view range_header) {
   Response response;
   const std::optional<std::string> key = normalize_request_path(request_path);
   const Asset* asset = key ? find_asset(table, *key) : nullptr;
@@ -126,20 +224,37 @@ Response serve(const AssetTable& table, std::string_view request_path) {
   if (asset == nullptr) {
     response.status = 404;
     response.content_type = "text/plain; charset=utf-8";
-    response.body = "not found";
+    response.set_owned_body("not found");
     return response;
   }
   response.path = std::string(asset->path);
-  std::optional<std::string> body = decompress(*asset);
-  if (!body) {
-    response.status = 500;
-    response.content_type = "text/plain; charset=utf-8";
-    response.body = "corrupt embedded asset";
-    return response;
+  if (asset->storage == Storage::as_is && asset->stored.size() == asset->size) {
+    response.set_embedded_body(asset->stored);
+  } else {
+    std::optional<std::string> body = asset->storage == Storage::brotli ? decompress(*asset) : std::nullopt;
+    if (!body) {
+      response.status = 500;
+      response.content_type = "text/plain; charset=utf-8";
+      response.set_owned_body("corrupt embedded asset");
+      return response;
+    }
+    response.set_owned_body(std::move(*body));
   }
-  response.body = std::move(*body);
   response.content_type = std::string(content_type_for(asset->path));
   response.is_html = response.content_type.starts_with("text/html");
+
+  const RangeRequest range = parse_range(range_header, asset->size);
+  const std::string total = std::to_string(asset->size);
+  if (range.kind == RangeRequest::Kind::unsatisfiable) {
+    response.status = 416;
+    response.content_range = "bytes */" + total;
+    response.narrow_body(0, 0);
+  } else if (range.kind == RangeRequest::Kind::part) {
+    response.status = 206;
+    response.content_range =
+        "bytes " + std::to_string(range.first) + "-" + std::to_string(range.first + range.length - 1) + "/" + total;
+    response.narrow_body(range.first, range.length);
+  }
   return response;
 }
 

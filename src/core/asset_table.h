@@ -12,12 +12,18 @@
 
 namespace calmeria::assets {
 
-// One embedded file: its path from the build output directory with a leading '/', and its
-// bytes compressed with Brotli.
+// How a file's bytes are kept in the table: text compressed with Brotli; formats that are
+// compressed already (audio, images, fonts) as they are, so that serving them is a view of the
+// executable's own memory.
+enum class Storage { brotli, as_is };
+
+// One embedded file: its path from the build output directory with a leading '/', and its bytes
+// as stored.
 struct Asset {
   std::string_view path;
-  std::string_view compressed;
-  std::size_t size = 0;  // bytes once decompressed
+  std::string_view stored;
+  std::size_t size = 0;  // bytes once decoded
+  Storage storage = Storage::brotli;
 };
 
 // Entries sorted by path (the generator guarantees it). `script_hashes` holds the Base64
@@ -42,19 +48,51 @@ std::optional<std::string> normalize_request_path(std::string_view request_path)
 // The content type for a path, from its extension; files without one are plain text.
 std::string_view content_type_for(std::string_view path);
 
-// Decompresses an entry; nothing when the stored bytes are corrupt or do not match its size.
+// An entry's bytes, decoded (a copy); nothing when the stored bytes are corrupt or do not match
+// its size.
 std::optional<std::string> decompress(const Asset& asset);
 
+// What a `Range` request header asks of a file of `size` bytes. Only single ranges in bytes are
+// answered: a header with another unit, several ranges or invalid syntax is ignored (the whole
+// file), as HTTP requires; a valid range that starts past the end is unsatisfiable.
+struct RangeRequest {
+  enum class Kind { whole, part, unsatisfiable };
+  Kind kind = Kind::whole;
+  std::size_t first = 0;   // for `part`: the first byte
+  std::size_t length = 0;  // for `part`: how many bytes (at least one)
+};
+RangeRequest parse_range(std::string_view header, std::size_t size);
+
 struct Response {
-  int status = 200;          // 200, or 404 when the table has no page, 500 on a corrupt entry
+  int status = 200;  // 200; 206 for a range; 416 for an unsatisfiable range; 404 when the table has
+                     // no page; 500 on a corrupt entry
   std::string path;          // the table key actually served
   std::string content_type;  // from the extension of `path`
-  std::string body;
-  bool is_html = false;  // HTML answers carry the content security policy
+  std::string content_range;  // for 206 and 416: the `Content-Range` header value
+  bool is_html = false;       // HTML answers carry the content security policy
+
+  // The bytes to send: a view of the executable's memory for a file stored as it is (valid for the
+  // whole process), otherwise of bytes this response owns (valid while it lives, moves included).
+  std::string_view body() const;
+  // True when `body()` points into the embedded table itself.
+  bool body_is_embedded() const { return !owns_body_; }
+
+  void set_embedded_body(std::string_view bytes);
+  void set_owned_body(std::string bytes);
+  // Narrows the body to `length` bytes from `first` (within the current body).
+  void narrow_body(std::size_t first, std::size_t length);
+
+ private:
+  std::string_view embedded_;
+  std::string owned_;
+  bool owns_body_ = true;
+  std::size_t first_ = 0;
+  std::size_t length_ = 0;
 };
 
 // The serving rule: a path that is missing from the table, or unsafe, yields `/index.html`
-// so that the application's routes survive a reload.
-Response serve(const AssetTable& table, std::string_view request_path);
+// so that the application's routes survive a reload. `range_header` is the request's `Range`
+// header, if any.
+Response serve(const AssetTable& table, std::string_view request_path, std::string_view range_header = {});
 
 }  // namespace calmeria::assets

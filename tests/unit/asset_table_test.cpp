@@ -52,10 +52,29 @@ TEST(AssetTable, HoldsEveryFileOfTheDistSortedAndByteIdenticalOnceDecompressed) 
 }
 
 TEST(AssetTable, TextIsStoredCompressed) {
-  const Asset* manifest = find_asset(fixture_assets(), "/index.html");
-  ASSERT_NE(manifest, nullptr);
-  EXPECT_LT(manifest->compressed.size(), manifest->size);
-  EXPECT_NE(manifest->compressed, read_file(kFixtureDist / "index.html"));
+  const Asset* page = find_asset(fixture_assets(), "/index.html");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->storage, Storage::brotli);
+  EXPECT_LT(page->stored.size(), page->size);
+  EXPECT_NE(page->stored, read_file(kFixtureDist / "index.html"));
+}
+
+TEST(AssetTable, AudioIsStoredAsItIsAndServedFromTheTableWithoutACopy) {
+  const Asset* tone = find_asset(fixture_assets(), "/audio/tone.mp3");
+  ASSERT_NE(tone, nullptr);
+  EXPECT_EQ(tone->storage, Storage::as_is);
+  EXPECT_EQ(tone->stored, read_file(kFixtureDist / "audio/tone.mp3"));
+
+  const Response response = serve(fixture_assets(), "/audio/tone.mp3");
+  EXPECT_EQ(response.status, 200);
+  EXPECT_TRUE(response.body_is_embedded());
+  EXPECT_EQ(response.body().data(), tone->stored.data());
+  EXPECT_EQ(response.body().size(), tone->size);
+  // A decoded file is the response's own, and stays valid when the response is moved.
+  Response page = serve(fixture_assets(), "/index.html");
+  EXPECT_FALSE(page.body_is_embedded());
+  const Response moved = std::move(page);
+  EXPECT_EQ(moved.body(), read_file(kFixtureDist / "index.html"));
 }
 
 TEST(AssetTable, ServesFilesWithTheTypeOfTheirExtension) {
@@ -83,7 +102,7 @@ TEST(AssetTable, ServesFilesWithTheTypeOfTheirExtension) {
     EXPECT_EQ(response.status, 200) << c.request;
     EXPECT_EQ(response.path, c.served) << c.request;
     EXPECT_EQ(response.content_type, c.content_type) << c.request;
-    EXPECT_EQ(response.body, read_file(kFixtureDist / c.served.substr(1))) << c.request;
+    EXPECT_EQ(response.body(), read_file(kFixtureDist / c.served.substr(1))) << c.request;
     EXPECT_EQ(response.is_html, c.served == "/index.html") << c.request;
   }
 }
@@ -121,7 +140,7 @@ TEST(AssetTable, PathsOutsideTheTableYieldThePage) {
     const Response response = serve(fixture_assets(), request);
     EXPECT_EQ(response.status, 200) << request;
     EXPECT_EQ(response.path, "/index.html") << request;
-    EXPECT_EQ(response.body, page) << request;
+    EXPECT_EQ(response.body(), page) << request;
     EXPECT_TRUE(response.is_html) << request;
   }
 }
@@ -151,10 +170,94 @@ TEST(AssetTable, ContentTypesByExtension) {
 }
 
 TEST(AssetTable, ACorruptEntryIsAServerErrorNotACrash) {
-  const Asset entries[] = {{"/index.html", "not brotli at all", 40}};
+  const Asset entries[] = {{"/index.html", "not brotli at all", 40},
+                           {"/short.mp3", "twelve bytes", 40, Storage::as_is}};
   const AssetTable table{entries, {}};
   EXPECT_EQ(decompress(entries[0]), std::nullopt);
   EXPECT_EQ(serve(table, "/").status, 500);
+  EXPECT_EQ(decompress(entries[1]), std::nullopt);
+  EXPECT_EQ(serve(table, "/short.mp3").status, 500);
+}
+
+TEST(AssetTable, RangeHeaders) {
+  using Kind = RangeRequest::Kind;
+  struct Case {
+    std::string header;
+    std::size_t size;
+    Kind kind;
+    std::size_t first = 0;
+    std::size_t length = 0;
+  };
+  const std::string huge = "99999999999999999999999999";
+  const std::vector<Case> cases = {
+      {"", 1000, Kind::whole},
+      {"bytes=0-99", 1000, Kind::part, 0, 100},
+      {"bytes=100-", 1000, Kind::part, 100, 900},
+      {"bytes=0-", 1000, Kind::part, 0, 1000},
+      {"bytes=-100", 1000, Kind::part, 900, 100},
+      {"bytes=-5000", 1000, Kind::part, 0, 1000},     // a suffix longer than the file: all of it
+      {"bytes=990-5000", 1000, Kind::part, 990, 10},  // the end is clipped to the file
+      {"bytes=999-999", 1000, Kind::part, 999, 1},
+      {"  Bytes = 10-19 ", 1000, Kind::part, 10, 10},  // the unit is case-insensitive, spaces around
+      {"bytes=0-" + huge, 1000, Kind::part, 0, 1000},
+      {"bytes=1000-", 1000, Kind::unsatisfiable},  // starts at the end
+      {"bytes=1000-2000", 1000, Kind::unsatisfiable},
+      {"bytes=" + huge + "-", 1000, Kind::unsatisfiable},
+      {"bytes=-0", 1000, Kind::unsatisfiable},
+      {"bytes=0-0", 0, Kind::unsatisfiable},  // an empty file has no byte 0
+      {"bytes=-10", 0, Kind::unsatisfiable},
+      // Invalid or not answered: the header is ignored.
+      {"bytes=20-10", 1000, Kind::whole},
+      {"bytes=0-1,5-9", 1000, Kind::whole},
+      {"bytes=", 1000, Kind::whole},
+      {"bytes=-", 1000, Kind::whole},
+      {"bytes=--5", 1000, Kind::whole},
+      {"bytes=a-b", 1000, Kind::whole},
+      {"bytes=1-2x", 1000, Kind::whole},
+      {"bytes=+1-2", 1000, Kind::whole},
+      {"bytes=0 - 9", 1000, Kind::whole},
+      {"bytes 0-9", 1000, Kind::whole},
+      {"items=0-9", 1000, Kind::whole},
+      {"bytes=-" + huge, 1000, Kind::part, 0, 1000},
+  };
+  for (const Case& c : cases) {
+    const RangeRequest range = parse_range(c.header, c.size);
+    EXPECT_EQ(range.kind, c.kind) << c.header;
+    if (c.kind != Kind::part) continue;
+    EXPECT_EQ(range.first, c.first) << c.header;
+    EXPECT_EQ(range.length, c.length) << c.header;
+  }
+}
+
+TEST(AssetTable, ServesByteRangesOfAFile) {
+  const std::string tone = read_file(kFixtureDist / "audio/tone.mp3");
+  const std::string total = std::to_string(tone.size());
+
+  const Response part = serve(fixture_assets(), "/audio/tone.mp3", "bytes=100-299");
+  EXPECT_EQ(part.status, 206);
+  EXPECT_EQ(part.content_range, "bytes 100-299/" + total);
+  EXPECT_EQ(part.body(), tone.substr(100, 200));
+  EXPECT_EQ(part.content_type, "audio/mpeg");
+
+  const Response tail = serve(fixture_assets(), "/audio/tone.mp3", "bytes=-10");
+  EXPECT_EQ(tail.status, 206);
+  EXPECT_EQ(tail.body(), tone.substr(tone.size() - 10));
+
+  const Response past = serve(fixture_assets(), "/audio/tone.mp3", "bytes=" + total + "-");
+  EXPECT_EQ(past.status, 416);
+  EXPECT_EQ(past.content_range, "bytes */" + total);
+  EXPECT_TRUE(past.body().empty());
+
+  const Response ignored = serve(fixture_assets(), "/audio/tone.mp3", "bytes=9-1");
+  EXPECT_EQ(ignored.status, 200);
+  EXPECT_TRUE(ignored.content_range.empty());
+  EXPECT_EQ(ignored.body(), tone);
+
+  // A compressed file is decoded, then cut.
+  const std::string page = read_file(kFixtureDist / "index.html");
+  const Response page_part = serve(fixture_assets(), "/index.html", "bytes=5-14");
+  EXPECT_EQ(page_part.status, 206);
+  EXPECT_EQ(page_part.body(), page.substr(5, 10));
 }
 
 TEST(AssetTable, WithoutAPageAnUnknownPathIsNotFound) {

@@ -3,7 +3,8 @@
 //   calmeria_embed --dist web/dist --out build/generated/assets --name embedded_assets
 //
 // Walks the build output directory and writes three files into --out:
-//   NAME.bin  every file's Brotli-compressed bytes, one after the other;
+//   NAME.bin  every file's stored bytes, one after the other: Brotli-compressed, or as they are
+//             for formats that are compressed already (and for any file Brotli does not shrink);
 //   NAME.S    an assembler file that pulls NAME.bin into the executable with `.incbin`;
 //   NAME.cpp  the index (path, offset, sizes) and the SHA-256 of every `.js` file, defining
 //             `const calmeria::assets::AssetTable& calmeria::assets::NAME()`.
@@ -39,7 +40,8 @@ struct Options {
 
 struct Entry {
   std::string key;  // "/assets/index-abc.js"
-  std::string compressed;
+  std::string stored;
+  bool as_is = false;  // stored uncompressed
   std::size_t size = 0;
   std::string script_hash;  // Base64 SHA-256, `.js` files only
 };
@@ -126,14 +128,14 @@ std::string extension_of(const std::string& key) {
   return extension;
 }
 
-// Formats that are compressed already gain nothing from the slowest setting.
-int brotli_quality_for(const std::string& key) {
-  static const std::vector<std::string> kCompressedAlready = {"mp3", "ogg", "png", "jpg", "jpeg",
-                                                              "webp", "gif", "woff", "woff2"};
+// Formats that are compressed already: Brotli gains next to nothing on them and would make every
+// request decompress the whole file, so they are stored as they are.
+bool is_compressed_already(const std::string& key) {
+  static const std::vector<std::string> kCompressedAlready = {
+      "mp3", "ogg", "oga", "opus", "m4a", "aac", "flac", "mp4", "webm", "png",  "jpg", "jpeg",
+      "webp", "avif", "gif", "woff", "woff2", "zip", "gz", "br", "zst"};
   const std::string extension = extension_of(key);
-  return std::find(kCompressedAlready.begin(), kCompressedAlready.end(), extension) != kCompressedAlready.end()
-             ? 2
-             : BROTLI_MAX_QUALITY;
+  return std::find(kCompressedAlready.begin(), kCompressedAlready.end(), extension) != kCompressedAlready.end();
 }
 
 std::string brotli_compress(std::string_view bytes, int quality) {
@@ -184,7 +186,9 @@ std::vector<Entry> collect_entries(const Options& options, const fs::path& cache
     entry.key = "/" + fs::relative(item.path(), options.dist).generic_string();
     const std::string bytes = read_file(item.path());
     entry.size = bytes.size();
-    entry.compressed = compress_cached(cache_dir, bytes, brotli_quality_for(entry.key));
+    if (!is_compressed_already(entry.key)) entry.stored = compress_cached(cache_dir, bytes, BROTLI_MAX_QUALITY);
+    entry.as_is = is_compressed_already(entry.key) || entry.stored.size() >= bytes.size();
+    if (entry.as_is) entry.stored = bytes;
     if (extension_of(entry.key) == "js") entry.script_hash = to_base64(sha256(bytes));
     entries.push_back(std::move(entry));
   }
@@ -227,8 +231,9 @@ std::string index_source(const Options& options, const std::vector<Entry>& entri
     s << "const Asset kEntries[] = {\n";
     for (const Entry& entry : entries) {
       s << "    {" << cpp_literal(entry.key) << ", std::string_view(" << symbol << " + " << offset << ", "
-        << entry.compressed.size() << "), " << entry.size << "},\n";
-      offset += entry.compressed.size();
+        << entry.stored.size() << "), " << entry.size << ", Storage::" << (entry.as_is ? "as_is" : "brotli")
+        << "},\n";
+      offset += entry.stored.size();
       if (!entry.script_hash.empty()) hashes.push_back(entry.script_hash);
     }
     s << "};\n\n";
@@ -259,7 +264,7 @@ int main(int argc, char** argv) {
   const std::vector<Entry> entries = collect_entries(*options, cache_dir);
 
   std::string blob;
-  for (const Entry& entry : entries) blob += entry.compressed;
+  for (const Entry& entry : entries) blob += entry.stored;
   const fs::path blob_path = options->out / (options->name + ".bin");
   write_if_changed(blob_path, blob);
   write_if_changed(options->out / (options->name + ".S"), assembler_source(*options, blob_path, blob));

@@ -1,12 +1,16 @@
 // What the first screen of the built application (web/dist) loads: JavaScript and CSS bytes, raw and
-// gzip, and the number of chunks, measured in headless Chromium; then what opening other views adds.
+// gzip, and the number of chunks, measured in headless Chromium, against the target; what each of those
+// chunks holds (a bundle analysis from a build of the same sources); then what opening other views adds.
 // Prints figures only.
 import { gzipSync } from 'node:zlib';
 import { existsSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
-import { preview } from 'vite';
+import { build, preview } from 'vite';
+
+/** The first screen's JavaScript, gzip, that the player aims for. */
+const TARGET_FIRST_SCREEN_GZIP_KIB = 120;
 
 const WEB_DIR = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 if (!existsSync(join(WEB_DIR, 'dist', 'index.html'))) {
@@ -48,6 +52,40 @@ function summary(label, entries) {
   for (const [path, size] of entries) console.log(`    ${path.replace('/assets/', '')}  ${size.raw} B (${size.gzip} B gzip)`);
 }
 
+/** Groups a module id by package (node_modules) or by the application's folder. */
+function moduleGroup(id) {
+  const inPackages = id.lastIndexOf('node_modules/');
+  if (inPackages >= 0) {
+    const parts = id.slice(inPackages + 'node_modules/'.length).split('/');
+    return parts[0].startsWith('@') ? `${parts[0]}/${parts[1]}` : parts[0];
+  }
+  const local = id.startsWith(WEB_DIR) ? id.slice(WEB_DIR.length) : id;
+  return local.split('/').slice(0, 3).join('/');
+}
+
+/** What each first-screen chunk holds: a build of the same sources, in memory, read module by module. */
+async function printBundleAnalysis(chunkPaths) {
+  const result = await build({ root: WEB_DIR, logLevel: 'silent', build: { write: false } });
+  const output = (Array.isArray(result) ? result[0] : result).output;
+  console.log('--- bundle analysis of the first screen (rendered bytes before minification, largest first)');
+  for (const path of chunkPaths) {
+    const chunk = output.find((item) => item.type === 'chunk' && `/${item.fileName}` === path);
+    if (!chunk) {
+      console.log(`  ${path}: not in a fresh build of the sources (web/dist is older than them)`);
+      continue;
+    }
+    const groups = new Map();
+    for (const [id, module] of Object.entries(chunk.modules)) {
+      const group = moduleGroup(id);
+      groups.set(group, (groups.get(group) ?? 0) + module.renderedLength);
+    }
+    const ranked = [...groups].sort((a, b) => b[1] - a[1]);
+    const shown = ranked.slice(0, 14).map(([group, bytes]) => `${group} ${(bytes / 1024).toFixed(1)}`);
+    const rest = ranked.slice(14).reduce((total, [, bytes]) => total + bytes, 0);
+    console.log(`  ${path.replace('/assets/', '')} (KiB): ${shown.join(', ')}${rest > 0 ? `, ${ranked.length - 14} more ${(rest / 1024).toFixed(1)}` : ''}`);
+  }
+}
+
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   const page = await context.newPage();
@@ -57,6 +95,12 @@ try {
   await page.waitForTimeout(1000);
   const firstScreen = [...assets.entries()];
   summary('--- first screen (/)', firstScreen);
+
+  const firstScreenGzip = firstScreen.filter(([path]) => path.endsWith('.js')).reduce((total, [, size]) => total + size.gzip, 0) / 1024;
+  console.log(
+    `  first-screen JavaScript: ${firstScreenGzip.toFixed(1)} KiB gzip, target ≤ ${TARGET_FIRST_SCREEN_GZIP_KIB} KiB gzip, ratio ${(firstScreenGzip / TARGET_FIRST_SCREEN_GZIP_KIB).toFixed(2)}×`,
+  );
+  await printBundleAnalysis(firstScreen.map(([path]) => path).filter((path) => path.endsWith('.js')));
 
   const viewChunks = /(Settings|Library|Schedule|Zones|Explorer|Playlist|Employee|SAVChat|Kiosk|Login|FieldMode)[A-Za-z]*-/;
   const early = firstScreen.filter(([path]) => viewChunks.test(path)).map(([path]) => path);

@@ -364,18 +364,30 @@ class GtkShell final : public Shell {
       return;
     }
     const char* path = webkit_uri_scheme_request_get_path(request);
-    auto served = std::make_unique<assets::Response>(assets::serve(assets::embedded_assets(), path ? path : "/"));
+    SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
+    const char* range = request_headers ? soup_message_headers_get_one(request_headers, "Range") : nullptr;
+    auto served = std::make_unique<assets::Response>(
+        assets::serve(assets::embedded_assets(), path ? path : "/", range ? range : ""));
     const std::string mime = served->content_type.substr(0, served->content_type.find(';'));
 
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
+    soup_message_headers_append(headers, "Accept-Ranges", "bytes");
+    if (!served->content_range.empty()) {
+      soup_message_headers_append(headers, "Content-Range", served->content_range.c_str());
+    }
     if (served->is_html) soup_message_headers_append(headers, "Content-Security-Policy", self->policy_.c_str());
 
-    const auto size = static_cast<gint64>(served->body.size());
+    const std::string_view body = served->body();
+    const auto size = static_cast<gint64>(body.size());
     const int status = served->status;
-    std::string* body = new std::string(std::move(served->body));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer owned) { delete static_cast<std::string*>(owned); }, body);
+    // A file stored as it is lives in the executable for the whole process: the web view reads it
+    // in place. Decoded bytes belong to the response, freed with the last reference.
+    GBytes* bytes = served->body_is_embedded()
+                        ? g_bytes_new_static(body.data(), body.size())
+                        : g_bytes_new_with_free_func(body.data(), body.size(),
+                                                     [](gpointer owned) { delete static_cast<assets::Response*>(owned); },
+                                                     served.release());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
-import { MAX_FRESH_ADDRESSES, playDeck, setBlobAddressPolicy, setDeckSource } from './deckSource';
+import { MAX_FRESH_ADDRESSES, liveBlobAddressCount, playDeck, setBlobAddressPolicy, setDeckSource } from './deckSource';
 
 // A deck whose load outcome the test decides: `refuse()` fails the current address the way the web
 // view's media backend does, `load()` lets it through.
@@ -88,4 +88,28 @@ it('play waits for the fresh address to load and then plays; other refusals reac
     throw new DOMException('no gesture yet', 'NotAllowedError');
   });
   await expect(playDeck(el)).rejects.toThrow('no gesture yet');
+});
+
+it('releases the file of a deck that has left the document once another deck loads', async () => {
+  const alive = liveBlobAddressCount();
+  const old = deck();
+  document.body.append(old.el);
+  await setDeckSource(old.el, '/audio/old-player.mp3');
+  expect(old.el.getAttribute('src')).toBe('blob:test/1');
+  // The player is mounted anew: its old deck leaves the page, a new one takes the next file.
+  old.el.remove();
+  const fresh = deck();
+  document.body.append(fresh.el);
+  await setDeckSource(fresh.el, '/audio/new-player.mp3');
+  expect(revoked).toEqual(['blob:test/1']);
+  expect(liveBlobAddressCount()).toBe(alive + 1);
+
+  // A deck still in the page keeps its file.
+  const second = deck();
+  document.body.append(second.el);
+  await setDeckSource(second.el, '/audio/second.mp3');
+  expect(revoked).toEqual(['blob:test/1']);
+  expect(liveBlobAddressCount()).toBe(alive + 2);
+  fresh.el.remove();
+  second.el.remove();
 });

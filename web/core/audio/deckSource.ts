@@ -26,6 +26,11 @@ const pendingLoads = new WeakMap<HTMLMediaElement, Promise<void>>();
 const assignedBlobs = new Map<HTMLMediaElement, string>();
 /** Every deck given a source through here; its logical path keeps its file's address alive. */
 const knownDecks = new Set<HTMLMediaElement>();
+/**
+ * Decks seen in the document. One that has left it since (its player was mounted anew) is paused for
+ * good, so it no longer keeps a track's bytes alive.
+ */
+const attachedDecks = new WeakSet<HTMLMediaElement>();
 /** Fetched files by logical path, shared between decks. */
 const blobCache = new Map<string, BlobEntry>();
 /** Addresses replaced by a fresh one while a deck may still hold them; released once none does. */
@@ -61,6 +66,7 @@ export function setDeckSource(el: HTMLMediaElement, file: string): Promise<void>
   el.dataset.file = file;
   forgetSeek(el);
   knownDecks.add(el);
+  if (el.isConnected) attachedDecks.add(el);
   freshAddressCount.delete(el);
   if (file === '') {
     el.removeAttribute('src');
@@ -222,8 +228,21 @@ function fetchBlobAddress(file: string): Promise<string> {
   return entry.promise;
 }
 
+/** Forgets the decks that were in the document and have left it. */
+function forgetRemovedDecks(): void {
+  for (const el of knownDecks) {
+    if (el.isConnected) attachedDecks.add(el);
+    else if (attachedDecks.has(el)) {
+      knownDecks.delete(el);
+      assignedBlobs.delete(el);
+      pendingLoads.delete(el);
+    }
+  }
+}
+
 /** Releases every fetched address that no deck plays any more. */
 function revokeUnheldAddresses(): void {
+  forgetRemovedDecks();
   const heldAddresses = new Set(assignedBlobs.values());
   const wantedFiles = new Set([...knownDecks].map((el) => logicalPaths.get(el)));
   if (fetchedAhead !== null) wantedFiles.add(fetchedAhead);

@@ -2,7 +2,8 @@
 
 import { HOUSE_ARTIST, EXPLORATION_RATE, MMR_LAMBDA, MMR_POOL, MMR_SIZE } from './rules';
 import type { Daypart } from './rules';
-import { recencyPenalty, rerankMMR, scoreContext, scoreTransition, type ScoredItem } from './scoring';
+import { catalogueIndex, type CatalogueIndex } from './catalogueIndex';
+import { recencyPenalties, rerankMMR, scoreContext, scoreTransition, type ScoredItem } from './scoring';
 import { drawIndex, type PlayedEntry, type RandomSource, type SmartTrack } from './smartTrack';
 
 export interface PickOptions {
@@ -27,30 +28,59 @@ export function explore<T extends SmartTrack>(items: readonly ScoredItem<T>[], r
   return items[0].track;
 }
 
-function narrow<T extends SmartTrack>(current: SmartTrack, pool: T[]): T[] {
+/** Tracks of the current sub-genre, else genre, when at least five are open; else every open track. */
+function narrow<T extends SmartTrack>(
+  current: SmartTrack,
+  candidates: readonly T[],
+  index: CatalogueIndex<T>,
+  excluded: ReadonlySet<number>,
+): T[] {
+  const open = (positions: readonly number[]) => {
+    const tracks: T[] = [];
+    for (const position of positions) {
+      const track = candidates[position];
+      if (!excluded.has(track.id)) tracks.push(track);
+    }
+    return tracks;
+  };
   if (current.subgenre) {
-    const same = pool.filter((t) => t.subgenre === current.subgenre);
+    const same = open(index.subgenrePositions(current.subgenre));
     if (same.length >= NARROWING_MIN) return same;
   }
   if (current.genre) {
-    const same = pool.filter((t) => t.genre === current.genre);
+    const same = open(index.genrePositions(current.genre));
     if (same.length >= NARROWING_MIN) return same;
   }
-  return pool;
+  return candidates.filter((t) => !excluded.has(t.id));
+}
+
+/**
+ * The `size` best-scored items, best first; equal scores keep the pool's order. The same as sorting
+ * the whole pool and keeping its head, without sorting it.
+ */
+function bestScored<T extends SmartTrack>(pool: readonly T[], size: number, scoreOf: (track: T) => number): ScoredItem<T>[] {
+  const best: ScoredItem<T>[] = [];
+  for (const track of pool) {
+    const score = scoreOf(track);
+    if (best.length === size && score <= best[size - 1].score) continue;
+    let at = best.length;
+    while (at > 0 && best[at - 1].score < score) at--;
+    best.splice(at, 0, { track, score });
+    if (best.length > size) best.pop();
+  }
+  return best;
 }
 
 /** Drops tracks of artists heard twice among the ten newest plays (the house artist excepted). */
 function varyArtists<T extends SmartTrack>(
   shortlist: ScoredItem<T>[],
   history: readonly PlayedEntry[],
-  candidates: readonly T[],
+  index: CatalogueIndex<T>,
 ): ScoredItem<T>[] {
-  const artists = new Set(candidates.map((t) => t.artist).filter((a): a is string => !!a));
-  if (artists.size <= 1) return shortlist;
-  const byId = new Map(candidates.map((t) => [t.id, t]));
+  if (index.artistCount() <= 1) return shortlist;
   const plays = new Map<string, number>();
   for (const entry of history.slice(0, RECENT_ARTISTS)) {
-    const artist = byId.get(entry.trackId)?.artist;
+    const artist = index.byId(entry.trackId)?.artist;
     if (artist) plays.set(artist, (plays.get(artist) ?? 0) + 1);
   }
   const varied = shortlist.filter(
@@ -82,22 +112,19 @@ export function pickNextTrack<T extends SmartTrack>(
 
   excluded.add(current.id);
   for (const entry of history.slice(0, RECENT_EXCLUDED)) excluded.add(entry.trackId);
-  const pool = narrow(
-    current,
-    candidates.filter((t) => !excluded.has(t.id)),
-  );
+  const index = catalogueIndex(candidates);
+  const pool = narrow(current, candidates, index, excluded);
   if (pool.length === 0) return null;
 
   const withContext = !!businessType && !!timeOfDay;
-  const scored = pool.map((track, order) => {
-    const penalty = recencyPenalty(track.id, history, undefined, now);
+  const penalties = recencyPenalties(history, undefined, now);
+  const ranked = bestScored(pool, enableMMR ? MMR_POOL : SHORTLIST, (track) => {
+    const penalty = penalties.get(track.id) ?? 0;
     const contextScore = withContext ? scoreContext(businessType, timeOfDay, track.energy) : 50;
-    return { track, order, score: scoreTransition(current, track, { historyBoost: 100 - penalty, contextScore }) };
+    return scoreTransition(current, track, { historyBoost: 100 - penalty, contextScore });
   });
-  scored.sort((x, y) => y.score - x.score || x.order - y.order);
-  const ranked: ScoredItem<T>[] = scored.map(({ track, score }) => ({ track, score }));
 
-  const shortlist = enableMMR ? rerankMMR(ranked.slice(0, MMR_POOL), MMR_LAMBDA, MMR_SIZE) : ranked.slice(0, SHORTLIST);
-  const finalists = varyArtists(shortlist, history, candidates);
+  const shortlist = enableMMR ? rerankMMR(ranked, MMR_LAMBDA, MMR_SIZE) : ranked;
+  const finalists = varyArtists(shortlist, history, index);
   return enableExploration ? explore(finalists, random) : finalists[0].track;
 }

@@ -52,14 +52,41 @@ export function recencyPenalty(
   return Math.min(sum, MAX_RECENCY_PENALTY);
 }
 
+/**
+ * `recencyPenalty` of every track in the history at once, for scoring many tracks against one
+ * history: a track missing from the map has no penalty.
+ */
+export function recencyPenalties(
+  history: readonly PlayedEntry[],
+  halfLifeMs: number = HISTORY_HALF_LIFE_MS,
+  now: number = Date.now(),
+): Map<number, number> {
+  const sums = new Map<number, number>();
+  for (const entry of history) {
+    // Summed in history order, as recencyPenalty does, so that both give the same number.
+    const term = RECENCY_WEIGHT * 0.5 ** ((now - (entry.playedAt ?? 0)) / halfLifeMs);
+    sums.set(entry.trackId, (sums.get(entry.trackId) ?? 0) + term);
+  }
+  for (const [id, sum] of sums) sums.set(id, Math.min(sum, MAX_RECENCY_PENALTY));
+  return sums;
+}
+
+/** Tempo closeness with `base` as the reference: 0 at a difference of a fifteenth of it. */
+export function tempoCloseness(base: number, other: number): number {
+  return Math.max(0, 100 - (Math.abs(base - other) / base) * 1500);
+}
+
+export function energyCloseness(a: number, b: number): number {
+  return Math.max(0, 100 - Math.abs(a - b) * 2.5);
+}
+
 /** Tempo closeness with `reference` as the base: 0 at a difference of a fifteenth of its tempo. */
 export function tempoScore(reference: SmartTrack, other: SmartTrack): number {
-  const base = bpmOf(reference);
-  return Math.max(0, 100 - (Math.abs(base - bpmOf(other)) / base) * 1500);
+  return tempoCloseness(bpmOf(reference), bpmOf(other));
 }
 
 export function energyScore(a: SmartTrack, b: SmartTrack): number {
-  return Math.max(0, 100 - Math.abs(energyOf(a) - energyOf(b)) * 2.5);
+  return energyCloseness(energyOf(a), energyOf(b));
 }
 
 export interface TransitionOptions {
@@ -75,11 +102,34 @@ export function scoreTransition(
   { historyBoost = 100, contextScore = DEFAULT_CONTEXT_SCORE }: TransitionOptions = {},
 ): number {
   if (!from || !to) return 0;
-  const harmony = isHarmonicMatch(from.camelot, to.camelot) ? 100 : 30;
+  return transitionScore(
+    isHarmonicMatch(from.camelot, to.camelot),
+    bpmOf(from),
+    bpmOf(to),
+    energyOf(from),
+    energyOf(to),
+    historyBoost,
+    contextScore,
+  );
+}
+
+/**
+ * `scoreTransition` from the numbers it reads (tempos and energies as `bpmOf` and `energyOf` give
+ * them), for loops that have them at hand.
+ */
+export function transitionScore(
+  harmonic: boolean,
+  fromBpm: number,
+  toBpm: number,
+  fromEnergy: number,
+  toEnergy: number,
+  historyBoost: number = 100,
+  contextScore: number = DEFAULT_CONTEXT_SCORE,
+): number {
   const weighted =
-    SCORE_WEIGHTS.harmony * harmony +
-    SCORE_WEIGHTS.tempo * tempoScore(from, to) +
-    SCORE_WEIGHTS.energy * energyScore(from, to) +
+    SCORE_WEIGHTS.harmony * (harmonic ? 100 : 30) +
+    SCORE_WEIGHTS.tempo * tempoCloseness(fromBpm, toBpm) +
+    SCORE_WEIGHTS.energy * energyCloseness(fromEnergy, toEnergy) +
     SCORE_WEIGHTS.history * historyBoost +
     SCORE_WEIGHTS.context * contextScore;
   // The weights are whole hundredths, so an exact half stays exact; the small epsilon absorbs the

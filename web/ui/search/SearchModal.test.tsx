@@ -154,7 +154,8 @@ describe('the palette in the shell', () => {
     const before = screen.getByRole('button', { name: 'Avant' });
     before.focus();
     await user.keyboard('{Control>}k{/Control}');
-    await user.type(screen.getByRole('combobox'), 'jazz');
+    // The palette is fetched the first time it opens.
+    await user.type(await screen.findByRole('combobox'), 'jazz');
     await user.keyboard('{Escape}');
     expect(useUIStore.getState().searchOpen).toBe(false);
     expect(screen.queryByRole('dialog')).toBeNull();
@@ -168,7 +169,7 @@ describe('the palette in the shell', () => {
   it('the navigation\'s "Rechercher" opens it', async () => {
     mount();
     await userEvent.setup().click(screen.getByRole('button', { name: 'Rechercher' }));
-    expect(screen.getByRole('dialog', { name: 'Recherche' })).toBeInTheDocument();
+    expect(await screen.findByRole('dialog', { name: 'Recherche' })).toBeInTheDocument();
     expect(screen.getByRole('combobox')).toHaveFocus();
   });
 
@@ -176,7 +177,7 @@ describe('the palette in the shell', () => {
     mount();
     const user = userEvent.setup();
     act(() => useUIStore.getState().openSearch());
-    await user.type(screen.getByRole('combobox'), 'velvet');
+    await user.type(await screen.findByRole('combobox'), 'velvet');
     await user.keyboard('{Enter}');
     const player = usePlayerStore.getState();
     expect(player.currentTrack?.title).toBe('Velvet Hours');
@@ -190,7 +191,7 @@ describe('the palette in the shell', () => {
     mount();
     const user = userEvent.setup();
     act(() => useUIStore.getState().openSearch());
-    await user.type(screen.getByRole('combobox'), 'zen wellness');
+    await user.type(await screen.findByRole('combobox'), 'zen wellness');
     await user.click(screen.getByRole('option', { name: '📀 Zen Wellness' }));
     stop();
     expect(screen.getByTestId('location')).toHaveTextContent('/playlist/zen-wellness');
@@ -202,7 +203,7 @@ describe('the palette in the shell', () => {
     mount();
     const user = userEvent.setup();
     act(() => useUIStore.getState().openSearch());
-    await user.type(screen.getByRole('combobox'), 'tout');
+    await user.type(await screen.findByRole('combobox'), 'tout');
     await user.click(screen.getByRole('option', { name: '🎼 Tout' }));
     expect(screen.getByTestId('location')).toHaveTextContent('/explorer?genre=all');
   });
