@@ -24,6 +24,11 @@ interface CallOptions {
 type InputArgs<I> = [I] extends [void] ? [input?: undefined, options?: CallOptions] : [input: I, options?: CallOptions];
 
 export interface RpcClient {
+  /**
+   * False when this build has no service (every call fails at once, without a request), so that callers
+   * can go straight to their local behaviour. Absent counts as configured.
+   */
+  readonly configured?: boolean;
   query<P extends QueryPath>(path: P, ...args: InputArgs<ProcedureInput<P>>): Promise<ProcedureOutput<P>>;
   mutate<P extends MutationPath>(path: P, ...args: InputArgs<ProcedureInput<P>>): Promise<ProcedureOutput<P>>;
 }
@@ -106,6 +111,7 @@ export function createRpcClient(options: RpcClientOptions = {}): RpcClient {
           ],
   });
   return {
+    configured: origin !== null,
     query: (path, ...[input, callOptions]) => untyped.query(path, input, callOptions) as never,
     mutate: (path, ...[input, callOptions]) => untyped.mutation(path, input, callOptions) as never,
   };

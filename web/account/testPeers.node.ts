@@ -68,8 +68,8 @@ export interface Hub {
   close(): Promise<void>;
 }
 
-/** A zone hub: a `ws` server on a free port. */
-export async function startHub(onConnection?: (socket: WebSocket) => void): Promise<Hub> {
+/** A zone hub: a `ws` server on a free port, or on `port` (to restart a hub where it was). */
+export async function startHub(onConnection?: (socket: WebSocket) => void, port = 0): Promise<Hub> {
   const server = http.createServer();
   const wss = new WebSocketServer({ server });
   const peers: Hub['peers'] = [];
@@ -80,10 +80,10 @@ export async function startHub(onConnection?: (socket: WebSocket) => void): Prom
     socket.on('close', (code, reason) => (peer.closed = { code, reason: reason.toString() }));
     onConnection?.(socket);
   });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address() as AddressInfo;
+  await new Promise<void>((resolve) => server.listen(port, '127.0.0.1', resolve));
+  const address = server.address() as AddressInfo;
   return {
-    origin: `http://127.0.0.1:${port}`,
+    origin: `http://127.0.0.1:${address.port}`,
     peers,
     close: async () => {
       for (const client of wss.clients) client.terminate();

@@ -10,12 +10,14 @@ const openConnections: ZoneConnection[] = [];
 let events: [string, unknown][];
 
 function connect(origin: string, options: Partial<ZoneConnectionOptions> = {}): ZoneConnection {
+  // A connection of an earlier test may still report its last close: it goes to that test's list.
+  const sink = events;
   const connection = new ZoneConnection({
     zoneId: 'zone 1',
     token: 'jeton/à',
     origin,
     createSocket: (url) => new WebSocket(url) as unknown as ZoneSocketLike,
-    trackEvent: ((name: string, properties: unknown) => events.push([name, properties])) as ZoneConnectionOptions['trackEvent'],
+    trackEvent: ((name: string, properties: unknown) => sink.push([name, properties])) as ZoneConnectionOptions['trackEvent'],
     ...options,
   });
   openConnections.push(connection);
@@ -147,6 +149,69 @@ describe('reconnection back-off', () => {
       await vi.advanceTimersByTimeAsync(1);
       await eventually(() => attempts === index + 2);
     }
+  });
+
+  it('comes back to a hub that restarted, and delivers commands to it', async () => {
+    hub = await startHub();
+    fakeTimers();
+    const connection = connect(hub.origin);
+    await eventually(() => connection.snapshot.connected);
+    const port = Number(new URL(hub.origin).port);
+
+    await hub.close();
+    await eventually(() => !connection.snapshot.connected);
+    expect(connection.sendCommand({ type: 'play' })).toBe(false);
+    hub = await startHub(undefined, port);
+    await vi.advanceTimersByTimeAsync(1_000);
+    await eventually(() => connection.snapshot.connected && hub.peers.length === 1);
+
+    expect(connection.sendCommand({ type: 'pause' })).toBe(true);
+    await eventually(() => hub.peers[0].received.some((m) => m.includes('pause')));
+    expect(JSON.parse(hub.peers[0].received.find((m) => m.includes('pause')) ?? '')).toEqual({ type: 'pause' });
+  });
+
+  it('gives up an opening the hub never answers after 10 s, and tries again', async () => {
+    const sockets: import('node:stream').Duplex[] = [];
+    const server = http.createServer();
+    server.on('upgrade', (_request, socket) => {
+      socket.on('error', () => {});
+      sockets.push(socket); // never answered
+    });
+    await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+    hub = {
+      origin,
+      peers: [],
+      close: () => {
+        for (const socket of sockets) socket.destroy();
+        return new Promise((resolve) => server.close(() => resolve()));
+      },
+    };
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    fakeTimers();
+    const connection = connect(origin);
+    await eventually(() => sockets.length === 1);
+    await vi.advanceTimersByTimeAsync(9_999);
+    expect(events).toEqual([]);
+    await vi.advanceTimersByTimeAsync(1);
+    await eventually(() => events.some(([name]) => name === 'zone_disconnected'));
+    expect(console.warn).toHaveBeenCalledWith('[useZoneSocket] open timeout, reconnecting');
+    expect(connection.snapshot.connected).toBe(false);
+    await vi.advanceTimersByTimeAsync(1_000);
+    await eventually(() => sockets.length === 2);
+  });
+
+  it('keeps trying, once a second, a hub that closes every connection at once', async () => {
+    hub = await startHub((socket) => socket.close(1011, 'plein'));
+    fakeTimers();
+    const connection = connect(hub.origin);
+    await eventually(() => hub.peers.length === 1 && events.filter(([name]) => name === 'zone_disconnected').length === 1);
+    expect(connection.snapshot.connected).toBe(false);
+    for (const attempt of [2, 3]) {
+      await vi.advanceTimersByTimeAsync(1_000);
+      await eventually(() => hub.peers.length === attempt && events.filter(([name]) => name === 'zone_disconnected').length === attempt);
+    }
+    expect(events.filter(([name]) => name === 'zone_disconnected')[0]).toEqual(['zone_disconnected', { zoneId: 'zone 1', code: 1011 }]);
   });
 
   it('does not reconnect after a requested close', async () => {

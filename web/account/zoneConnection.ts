@@ -14,6 +14,8 @@ export const CLOCK_SYNC_INTERVAL_MS = 60_000;
 export const FIRST_RECONNECT_DELAY_MS = 1_000;
 export const MAX_RECONNECT_DELAY_MS = 30_000;
 export const HEARTBEAT_TIMEOUT_CLOSE_CODE = 4000;
+/** A hub that accepts the connection but never completes the opening is given up after this long. */
+export const OPEN_TIMEOUT_MS = 10_000;
 
 export interface MoodArc {
   energyCurve: unknown;
@@ -94,6 +96,7 @@ export class ZoneConnection {
   private heartbeatTimer: ReturnType<typeof setInterval> | null = null;
   private pongTimer: ReturnType<typeof setTimeout> | null = null;
   private clockTimer: ReturnType<typeof setInterval> | null = null;
+  private openTimer: ReturnType<typeof setTimeout> | null = null;
   private requestedClose = false;
 
   constructor(private readonly options: ZoneConnectionOptions) {}
@@ -125,6 +128,13 @@ export class ZoneConnection {
     socket.onerror = () => {
       // A close event follows; it decides what happens next.
     };
+    // Without this, a hub that never answers the opening would hold the connection there for good.
+    this.openTimer = setTimeout(() => {
+      this.openTimer = null;
+      if (socket !== this.socket || socket.readyState !== CONNECTING) return;
+      console.warn('[useZoneSocket] open timeout, reconnecting');
+      socket.close();
+    }, OPEN_TIMEOUT_MS);
   }
 
   /** A requested close: no reconnection until `connect` is called again. */
@@ -168,6 +178,7 @@ export class ZoneConnection {
   }
 
   private handleOpen(zoneId: string): void {
+    this.clearOpenTimer();
     this.reconnectDelay = FIRST_RECONNECT_DELAY_MS;
     this.update({ connected: true });
     this.track('zone_connected', { zoneId });
@@ -179,6 +190,7 @@ export class ZoneConnection {
 
   private handleClose(socket: ZoneSocketLike, zoneId: string, code: number): void {
     if (socket !== this.socket) return;
+    this.clearOpenTimer();
     this.update({ connected: false });
     this.track('zone_disconnected', { zoneId, code });
     this.recordDevice('device_disconnected', { deviceType: 'web', closeCode: code });
@@ -281,7 +293,13 @@ export class ZoneConnection {
       );
   }
 
+  private clearOpenTimer(): void {
+    if (this.openTimer) clearTimeout(this.openTimer);
+    this.openTimer = null;
+  }
+
   private stopTimers(): void {
+    this.clearOpenTimer();
     if (this.heartbeatTimer) clearInterval(this.heartbeatTimer);
     if (this.clockTimer) clearInterval(this.clockTimer);
     if (this.pongTimer) clearTimeout(this.pongTimer);

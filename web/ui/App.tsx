@@ -10,6 +10,7 @@ import { RpcProvider } from '../account/RpcProvider';
 import type { RpcClient } from '../account/rpcClient';
 import { reportError } from '../core/errors/reportError';
 import { SettingsProvider } from '../core/settings/SettingsProvider';
+import { ZonesProvider } from '../core/zones/ZonesProvider';
 import { ErrorBoundary } from './ErrorBoundary';
 import { AppShell } from './shell/AppShell';
 import { PlayerLayer } from './shell/playerPort';
@@ -38,8 +39,9 @@ export function AppProviders({
       <AuthProvider {...auth}>
         <RpcProvider client={rpcClient}>
           <SettingsProvider>
-            {/* Zones provider: mounted here once local zones land. */}
-            <PlayerLayer>{children}</PlayerLayer>
+            <ZonesProvider>
+              <PlayerLayer>{children}</PlayerLayer>
+            </ZonesProvider>
           </SettingsProvider>
         </RpcProvider>
       </AuthProvider>
