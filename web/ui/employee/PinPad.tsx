@@ -1,6 +1,6 @@
 /**
  * The PIN pad, centred on the whole window: the heading of its mode, four dots, the error, and the keypad
- * (pointer, touch, or the keyboard's digits and Backspace; Enter and Space press the focused key).
+ * (pointer, touch, or the keyboard's digits, Backspace and Enter; Enter and Space on a focused key press it).
  */
 import { useEffect } from 'react';
 import { ArrowLeft, Delete, Lock, RotateCcw } from 'lucide-react';
@@ -19,10 +19,11 @@ export interface PinPadProps {
   onDigit: (digit: string) => void;
   onRemoveLast: () => void;
   onClear: () => void;
+  onSubmitPartial: () => void;
 }
 
-/** The keyboard's digits and Backspace, wherever the focus is but in a text field. */
-function usePadKeyboard(onDigit: (digit: string) => void, onRemoveLast: () => void): void {
+/** The keyboard's digits, Backspace and Enter, wherever the focus is but in a text field. */
+function usePadKeyboard({ onDigit, onRemoveLast, onSubmitPartial }: Pick<PinPadProps, 'onDigit' | 'onRemoveLast' | 'onSubmitPartial'>): void {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.ctrlKey || event.metaKey || event.altKey || event.defaultPrevented) return;
@@ -33,15 +34,19 @@ function usePadKeyboard(onDigit: (digit: string) => void, onRemoveLast: () => vo
       } else if (event.key === 'Backspace') {
         event.preventDefault();
         onRemoveLast();
+      } else if (event.key === 'Enter' && !(document.activeElement instanceof HTMLButtonElement)) {
+        // On a focused key, Enter presses that key.
+        event.preventDefault();
+        onSubmitPartial();
       }
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
-  }, [onDigit, onRemoveLast]);
+  }, [onDigit, onRemoveLast, onSubmitPartial]);
 }
 
-export function PinPad({ pad, error, blocked, onBack, onDigit, onRemoveLast, onClear }: PinPadProps) {
-  usePadKeyboard(onDigit, onRemoveLast);
+export function PinPad({ pad, error, blocked, onBack, onDigit, onRemoveLast, onClear, onSubmitPartial }: PinPadProps) {
+  usePadKeyboard({ onDigit, onRemoveLast, onSubmitPartial });
   const texts = PAD_TEXTS[pad.mode];
   const typed = pad.entry.length;
   return (

@@ -4,7 +4,7 @@
  * everything but what the lock stores (the digest, the failures, the block's end).
  */
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { hasPin, setPin, storedCooldownEnd, verifyPin } from './pinLock';
+import { hasPin, LOCK_TEXTS, setPin, storedCooldownEnd, verifyPin } from './pinLock';
 import { clearEntry, initialPad, removeLastDigit, typeDigit, type PadState } from './pinPad';
 import { browserTimers, type LockTimers } from './useInactivityLock';
 
@@ -22,6 +22,8 @@ export interface EmployeeLock {
   pressDigit: (digit: string) => void;
   removeLastDigit: () => void;
   clearEntry: () => void;
+  /** Enter on a partial entry: the fourth digit submits by itself, so say what is missing. */
+  submitPartial: () => void;
   /** Back to the pad, asking for the PIN. */
   lock: () => void;
 }
@@ -61,6 +63,8 @@ export function useEmployeeLock({ now = systemNow, timers = browserTimers }: Emp
       const { state, submit } = typeDigit(padRef.current, digit);
       if (state === padRef.current) return;
       setPad(state);
+      // The reminder about a partial entry goes once a digit is added; the lock's own answers stay.
+      setError((current) => (current === LOCK_TEXTS.notFourDigits ? null : current));
       if (submit?.kind === 'set') {
         void setPin(submit.pin).then((answer) => {
           if (!mounted.current) return;
@@ -101,6 +105,9 @@ export function useEmployeeLock({ now = systemNow, timers = browserTimers }: Emp
     pressDigit,
     removeLastDigit: useCallback(() => setPad(removeLastDigit(padRef.current)), [setPad]),
     clearEntry: useCallback(() => setPad(clearEntry(padRef.current)), [setPad]),
+    submitPartial: useCallback(() => {
+      if (padRef.current.entry.length > 0) setError(LOCK_TEXTS.notFourDigits);
+    }, []),
     lock,
   };
 }

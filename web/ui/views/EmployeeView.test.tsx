@@ -89,8 +89,11 @@ describe('EmployeeView in the shell', () => {
     await screen.findByText('Choisissez un PIN à 4 chiffres pour le mode employé', {}, FIRST_SCREEN);
     await user.keyboard('13');
     expect(screen.getByTestId('pin-dots')).toHaveTextContent('2 chiffres sur 4');
-    await user.keyboard('{Backspace}379');
+    await user.keyboard('{Backspace}37{Enter}');
+    expect(screen.getByRole('alert')).toHaveTextContent('PIN doit être 4 chiffres');
+    await user.keyboard('9');
     await screen.findByRole('heading', { name: 'Confirmez le PIN' });
+    expect(screen.queryByRole('alert')).not.toBeInTheDocument();
     expect(screen.getByText('Saisissez à nouveau le même PIN')).toBeInTheDocument();
     await user.keyboard('1379');
     await screen.findByRole('heading', { name: 'Saisissez votre PIN' }, FIRST_SCREEN);

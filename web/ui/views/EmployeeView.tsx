@@ -61,6 +61,7 @@ export function EmployeeScreen({ now, timers }: EmployeeScreenProps) {
         onDigit={lock.pressDigit}
         onRemoveLast={lock.removeLastDigit}
         onClear={lock.clearEntry}
+        onSubmitPartial={lock.submitPartial}
       />
     );
   }
