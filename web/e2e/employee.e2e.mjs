@@ -65,7 +65,7 @@ async function expectCovering(page, expect) {
 
 export const tests = [
   {
-    name: 'PIN : définir, confirmer, vérifier ; cinq échecs bloquent 60 s, même après rechargement ; verrou après 5 min',
+    name: 'PIN : définir, confirmer, vérifier ; cinq échecs bloquent 60 s, même après rechargement',
     async run({ newPage, baseUrl, expect }) {
       const page = await newPage(null);
       await page.clock.install();
@@ -127,9 +127,19 @@ export const tests = [
       await pinKey(page, '1').and(page.locator(':enabled')).waitFor();
       await clickPin(page, PIN);
 
-      // Unlocked: nothing for 5 minutes locks; a key press at 4 min 59 s restarts the 5 minutes.
       await page.getByRole('button', { name: 'Verrouiller' }).waitFor();
       await expectCovering(page, expect);
+    },
+  },
+  {
+    name: 'verrou après 5 min sans action ; une touche à 4 min 59 s relance les 5 minutes',
+    async run({ newPage, baseUrl, expect }) {
+      const page = await newPage(null);
+      await page.clock.install();
+      await openWithStorage(page, baseUrl, '/employee', { ...quietStart(), 'calmeria:employee-pin-hash': digest(PIN) });
+      await heading(page, 'Saisissez votre PIN').waitFor();
+      await page.keyboard.type(PIN);
+      await page.getByRole('button', { name: 'Verrouiller' }).waitFor();
       await page.clock.fastForward('04:59');
       await page.keyboard.press('Shift');
       await page.clock.fastForward('04:59');
