@@ -53,7 +53,6 @@ export function AppLayout() {
             <Route path="library" element={<Views.LibraryView />} />
             <Route path="library/:tab" element={<Views.LibraryView />} />
             <Route path="settings" element={<Views.SettingsView />} />
-            <Route path="employee" element={<Views.EmployeeView />} />
             <Route path="sav" element={<Views.SAVChat />} />
             <Route path="zones" element={<Views.ZonesView />} />
             <Route path="*" element={<Views.NotFoundView />} />

@@ -63,6 +63,14 @@ export function AppShell() {
           <Route path="/field" element={<Views.FieldModeApp />} />
           <Route path="/kiosk" element={<Views.KioskView />} />
           <Route
+            path="/employee"
+            element={
+              <ProtectedRoute>
+                <Views.EmployeeView />
+              </ProtectedRoute>
+            }
+          />
+          <Route
             path="/*"
             element={
               <ProtectedRoute>

@@ -1,10 +1,12 @@
 /**
  * The application's keyboard shortcuts, one key-down listener on the window:
  * ⌘K / Ctrl+K search palette, k kiosk (and back), Escape leaves the kiosk, Space play/pause, m mute.
+ * The two that lead elsewhere hold still while the locked employee screen guards its exit.
  */
 import { useEffect } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useUIStore } from '../../core/stores/uiStore';
+import { isExitGuarded } from '../employee/exitGuard';
 import { playbackCommands } from './playerPort';
 
 export function isTextEntry(element: Element | null): boolean {
@@ -26,6 +28,7 @@ export function GlobalShortcuts() {
       const focused = document.activeElement;
       if ((event.metaKey || event.ctrlKey) && event.key === 'k') {
         event.preventDefault();
+        if (isExitGuarded(pathname)) return;
         const { searchOpen, setSearchOpen } = useUIStore.getState();
         setSearchOpen(!searchOpen);
         return;
@@ -33,7 +36,7 @@ export function GlobalShortcuts() {
       if (isTextEntry(focused) || event.defaultPrevented) return;
       switch (event.key) {
         case 'k':
-          if (event.metaKey || event.ctrlKey || event.altKey) return;
+          if (event.metaKey || event.ctrlKey || event.altKey || isExitGuarded(pathname)) return;
           navigate(pathname === '/kiosk' ? '/' : '/kiosk');
           return;
         case 'Escape':
