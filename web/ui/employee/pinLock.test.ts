@@ -42,7 +42,7 @@ describe('setting a PIN', () => {
     await setPin('4321');
     expect(attempts()).toBeNull();
     expect(cooldown()).toBeNull();
-    expect(storedCooldownEnd()).toBe(0);
+    expect(storedCooldownEnd(T0)).toBe(0);
   });
 });
 
@@ -77,6 +77,14 @@ describe('verifying a PIN', () => {
     const after = T0 + COOLDOWN_MS;
     expect(await verifyPin('9999', after)).toMatchObject({ ok: false, error: 'PIN incorrect (1/5)' });
     expect(await verifyPin('2468', after)).toEqual({ ok: true });
+  });
+
+  it('blocks no longer than one block when the clock was set back after it', async () => {
+    await failures(5);
+    const clockSetBack = T0 - 3 * 24 * 3600_000;
+    expect(storedCooldownEnd(clockSetBack)).toBe(clockSetBack + COOLDOWN_MS);
+    expect(await verifyPin('2468', clockSetBack + 1000)).toMatchObject({ ok: false, error: 'Bloqué pendant 59s' });
+    expect(await verifyPin('2468', clockSetBack + COOLDOWN_MS + 1000)).toEqual({ ok: true });
   });
 
   it('resets the count on a correct PIN, so the next failure is the first again', async () => {

@@ -39,9 +39,16 @@ export function hasPin(): boolean {
   return readKey('employeePinHash') !== null;
 }
 
-/** The end of the running block in milliseconds since the epoch; 0 when none was stored. */
-export function storedCooldownEnd(): number {
-  return readKey('employeeCooldownUntil') ?? 0;
+/**
+ * The end of the running block in milliseconds since the epoch; 0 when none was stored. Never more than
+ * one block ahead of `now`: a clock set back after a block must not lock the staff out for days.
+ */
+export function storedCooldownEnd(now: number): number {
+  const stored = readKey('employeeCooldownUntil') ?? 0;
+  if (stored <= now + COOLDOWN_MS) return stored;
+  const capped = now + COOLDOWN_MS;
+  writeText(STORAGE_KEYS.employeeCooldownUntil, String(capped), TAG);
+  return capped;
 }
 
 /** Whole seconds left until `end`, rounded up. */
@@ -62,7 +69,7 @@ export type VerifyAnswer = { ok: true } | { ok: false; error: string; cooldownUn
 
 /** Checks `pin` at time `now` against the stored digest, counting failures and blocking after five. */
 export async function verifyPin(pin: string, now: number): Promise<VerifyAnswer> {
-  const cooldownUntil = storedCooldownEnd();
+  const cooldownUntil = storedCooldownEnd(now);
   if (now < cooldownUntil) return { ok: false, error: LOCK_TEXTS.blocked(secondsLeft(cooldownUntil, now)), cooldownUntil };
   const stored = readKey('employeePinHash');
   if (stored === null) return { ok: false, error: LOCK_TEXTS.noPin, cooldownUntil };

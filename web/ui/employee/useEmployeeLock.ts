@@ -34,7 +34,7 @@ export function useEmployeeLock({ now = systemNow, timers = browserTimers }: Emp
   const [unlocked, setUnlocked] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [pad, setPadState] = useState<PadState>(() => initialPad(hasPin()));
-  const [cooldownUntil, setCooldownUntil] = useState(() => storedCooldownEnd());
+  const [cooldownUntil, setCooldownUntil] = useState(() => storedCooldownEnd(now()));
   const [blocked, setBlocked] = useState(() => now() < cooldownUntil);
   const padRef = useRef(pad);
   const mounted = useRef(true);
