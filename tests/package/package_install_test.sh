@@ -94,7 +94,7 @@ grep -qx "Icon=$bundle_id" "$entry" || fail "the entry's Icon is not $bundle_id"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$bundle_id.metainfo.xml" || fail "appstreamcli validate"
 
 echo "--- lintian"
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 echo "--- remove and purge"
 dpkg_root -r calmeria >"$work/remove.log" 2>&1 || { cat "$work/remove.log" >&2; fail "dpkg -r"; }
