@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test bench soak clean format
+.PHONY: setup configure build run test bench soak package clean format
 
 setup:
 	bash scripts/setup.sh
@@ -32,6 +32,13 @@ bench: build
 soak: CMAKE_FLAGS += -DCALMERIA_AUTOMATION=ON
 soak: build
 	bash scripts/soak.sh $(BUILD_DIR)
+
+# The Debian package: build/package/calmeria_<version>_<arch>.deb (stripped) and calmeria-dbgsym_….ddeb (its
+# debug information), copied next to this Makefile for `apt install ./calmeria_*.deb`.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB -B $(abspath $(BUILD_DIR))/package
+	cp $(BUILD_DIR)/package/calmeria_*.deb $(BUILD_DIR)/package/calmeria-dbgsym_*.ddeb .
+	@ls -l calmeria_*.deb calmeria-dbgsym_*.ddeb
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

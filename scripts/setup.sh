@@ -12,10 +12,14 @@ DEBIAN_PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
   # catalogue audio
   libmp3lame-dev
+  # catalogue covers (drawn with Cairo and Pango, written as WebP) and the colour emoji they and the page show
+  libcairo2-dev libpango1.0-dev libwebp-dev fonts-noto-color-emoji
   # media playback inside the web view
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base gstreamer1.0-pulseaudio pulseaudio
   # testing: headless display, session bus, browsers and drivers, signatures, audio analysis
   xvfb xauth dbus-x11 webkit2gtk-driver chromium minisign aubio-tools python3-numpy sox libsox-fmt-mp3 imagemagick
+  # the Debian package: building (CPack, dpkg-shlibdeps), checking and the scratch install
+  dpkg-dev fakeroot file binutils lintian desktop-file-utils appstream
 )
 # Node.js and npm come from the machine when present; Debian's own are added only when there is none.
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then

@@ -210,6 +210,12 @@ void run_setup_step(Host& host, shell::Shell& app, std::span<const char* const> 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  // `--version` answers before anything else: no instance lock, no launch recorded, no window.
+  if (core::is_version_request(arguments)) {
+    std::printf("%s\n", core::version_line(build::kProductName, build::kAppVersion).c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
   shell::install_quit_signal_handlers();
   ensure_standard_streams_open();
   // A closed standard output must not kill the process through SIGPIPE.
@@ -222,7 +228,6 @@ int main(int argc, char** argv) {
   if (!claim_single_instance(host)) return 0;
   host.guard = guard_against_crash_loop(host.env);
 
-  const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   const std::vector<std::string_view> argument_views(arguments.begin(), arguments.end());
   const bool is_autostart = core::is_autostart_launch(arguments);
   const shell::ShellConfig config{

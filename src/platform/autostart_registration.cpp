@@ -123,6 +123,9 @@ std::string desktop_entry_content(const fs::path& executable, std::string_view a
       "Comment=" + escape_desktop_string("Démarre " + std::string(app_name) + " à l'ouverture de session") +
       "\n";
   content += "Exec=" + escape_desktop_string(exec) + "\n";
+  // Once the program is uninstalled the session skips the entry instead of failing to start it; installing the
+  // program again at the same place brings start at login back.
+  content += "TryExec=" + escape_desktop_string(executable.string()) + "\n";
   content += "Terminal=false\n";
   content += "StartupNotify=false\n";
   content += "X-GNOME-Autostart-enabled=true\n";

@@ -40,6 +40,8 @@ TEST(DesktopEntryContent, RunsTheExecutableWithAutostart) {
   EXPECT_NE(entry.find("\nType=Application\n"), std::string::npos);
   EXPECT_NE(entry.find("\nName=Calmeria\n"), std::string::npos);
   EXPECT_NE(entry.find("\nExec=\"/opt/My Apps/calmeria\" --autostart\n"), std::string::npos);
+  // An uninstalled program's entry is skipped by the session rather than failing at every login.
+  EXPECT_NE(entry.find("\nTryExec=/opt/My Apps/calmeria\n"), std::string::npos);
   // A backslash inside a quoted argument is doubled twice: once by the quoting, once by the string escape.
   EXPECT_NE(desktop_entry_content("/opt/a\\b", "Calmeria").find("\nExec=\"/opt/a\\\\\\\\b\" --autostart\n"),
             std::string::npos);

@@ -23,7 +23,7 @@ describe('tracks', () => {
       expect(genreIds.has(track.genre)).toBe(true);
       expect(track.camelot).toMatch(/^(1[0-2]|[1-9])[AB]$/);
       expect(track.file).toMatch(/^\/audio\/[a-z_]+\.mp3$/);
-      expect(new URL(track.cover).search).toBe('?w=300&h=300&fit=crop');
+      expect(track.cover).toBe(`/covers/tracks/${track.id}.webp`);
       expect(track.energy).toBeGreaterThanOrEqual(0);
       expect(track.energy).toBeLessThanOrEqual(100);
     }
@@ -84,7 +84,7 @@ describe('curated playlists', () => {
       expect(p.businessTypes.every((b) => types.has(b))).toBe(true);
       expect(p.moods.every((m) => moods.has(m))).toBe(true);
       expect(p.description.length).toBeGreaterThan(0);
-      expect(new URL(p.cover).search).toBe('?w=400&h=400&fit=crop');
+      expect(p.cover).toBe(`/covers/playlists/${p.id}.webp`);
     }
     // the facets use every business type but `cafe`, and every mood key
     expect(new Set(CURATED_PLAYLISTS.flatMap((p) => p.businessTypes))).toEqual(

@@ -3,6 +3,7 @@
  * moods and the recommended playlists per business type. Read-only; nothing here changes at run time.
  * Tracks are referred to everywhere by their integer `id`, curated playlists by their kebab-case `id`.
  */
+import { embeddedPlaylistCover, embeddedTrackCover, remotePlaylistCover, remoteTrackCover } from './catalogueCovers';
 import { CONFIG } from './config';
 
 export type GenreId =
@@ -95,7 +96,7 @@ export interface Track {
   readonly brightness: number;
   /** "/audio/{name}.mp3", served from the embedded assets. */
   readonly file: string;
-  /** Absolute address of the cover image; see `Cover` for the offline fallback. */
+  /** Address of the cover image (the embedded picture, or the image host's); see `Cover` for the fallback. */
   readonly cover: string;
 }
 
@@ -116,15 +117,17 @@ export interface CuratedPlaylist {
   readonly _curationStatus?: 'approved';
 }
 
-const TRACK_COVER_QUERY = 'w=300&h=300&fit=crop';
-const PLAYLIST_COVER_QUERY = 'w=400&h=400&fit=crop';
-
-export function trackCoverUrl(id: number, base: string = CONFIG.coverBaseUrl): string {
-  return `${base}/tracks/${id}.jpg?${TRACK_COVER_QUERY}`;
+/**
+ * The cover of a catalogue track: the embedded picture, or the image host's when this build draws remote
+ * covers (`remote`, `base` default to the build settings).
+ */
+export function trackCoverUrl(id: number, remote: boolean = CONFIG.remoteCovers, base: string = CONFIG.coverBaseUrl): string {
+  return remote ? remoteTrackCover(id, base) : embeddedTrackCover(id);
 }
 
-export function playlistCoverUrl(id: string, base: string = CONFIG.coverBaseUrl): string {
-  return `${base}/playlists/${encodeURIComponent(id)}.jpg?${PLAYLIST_COVER_QUERY}`;
+/** The cover of a curated playlist, chosen as for tracks. */
+export function playlistCoverUrl(id: string, remote: boolean = CONFIG.remoteCovers, base: string = CONFIG.coverBaseUrl): string {
+  return remote ? remotePlaylistCover(id, base) : embeddedPlaylistCover(id);
 }
 
 type TrackRow = Omit<Track, 'cover'>;

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Draws the Calmeria logo — a sun (the accent colour) setting over a calm wave, on a violet rounded
 // square — and writes the icons the application ships:
-//   public/favicon.ico (16, 24, 32, 64 px), public/logo192.png, public/logo512.png, icons/tray-32.png.
+//   public/favicon.ico (16, 24, 32, 64 px), public/logo192.png, public/logo512.png, icons/tray-32.png,
+//   and the desktop icon at the hicolor theme's usual sizes, icons/hicolor/{size}x{size}.png (the package).
 // Pure Node (zlib only): every pixel is averaged over a grid of sub-samples, so edges are smooth at any
 // size and the output is byte-for-byte reproducible. Run: node scripts/make-logo.mjs
 import { deflateSync } from 'node:zlib';
@@ -164,3 +165,6 @@ write('public/favicon.ico', encodeIco([64, 32, 24, 16]));
 write('public/logo192.png', encodePng(192, render(192)));
 write('public/logo512.png', encodePng(512, render(512)));
 write('icons/tray-32.png', encodePng(32, render(32)));
+for (const size of [16, 24, 32, 48, 64, 128, 256, 512]) {
+  write(`icons/hicolor/${size}x${size}.png`, encodePng(size, render(size)));
+}

@@ -509,9 +509,9 @@ describe('around the decks', () => {
       artist: t1.artist,
       album: t1.genre,
       artwork: [
-        { src: `${t1.cover}?w=96`, sizes: '96x96', type: 'image/jpeg' },
-        { src: `${t1.cover}?w=256`, sizes: '256x256', type: 'image/jpeg' },
-        { src: t1.cover, sizes: '512x512', type: 'image/jpeg' },
+        { src: '/covers/tracks/1-96.webp', sizes: '96x96', type: 'image/webp' },
+        { src: '/covers/tracks/1-256.webp', sizes: '256x256', type: 'image/webp' },
+        { src: '/covers/tracks/1.webp', sizes: '300x300', type: 'image/webp' },
       ],
     });
     // The play handler waits for the gate.

@@ -12,6 +12,7 @@ import { confirmDeckSounds, describeDeck } from '../audio/deckStartCheck';
 import { watchForStalls } from '../audio/deckStallWatch';
 import type { HistoryEntry } from '../storage/keys';
 import type { Track } from '../tracks';
+import { coverArtwork } from '../catalogueCovers';
 import { nextPlayMode, nextRepeatMode, type PlayMode, type RepeatMode } from './modes';
 import { chooseNext, previewNext, type NextChoice, type NextTrackContext } from './nextTrack';
 import type { StoreApi } from 'zustand/vanilla';
@@ -874,11 +875,7 @@ export class PlayerController {
         title: currentTrack.title,
         artist: currentTrack.artist,
         album: currentTrack.genre,
-        artwork: [
-          { src: `${currentTrack.cover}?w=96`, sizes: '96x96', type: 'image/jpeg' },
-          { src: `${currentTrack.cover}?w=256`, sizes: '256x256', type: 'image/jpeg' },
-          { src: currentTrack.cover, sizes: '512x512', type: 'image/jpeg' },
-        ],
+        artwork: coverArtwork(currentTrack.cover),
       });
       controls.setPlaybackState(isPlaying ? 'playing' : 'paused');
     } catch {
