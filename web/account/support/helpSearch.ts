@@ -44,6 +44,10 @@ function containsWord(foldedText: string, keyword: string): boolean {
   return new RegExp(`(^|[^a-z0-9])${keyword}`).test(foldedText);
 }
 
+function wordScore(keyword: string, title: string, excerpt: string, body: string): number {
+  return (containsWord(title, keyword) ? 3 : 0) + (containsWord(excerpt, keyword) ? 2 : 0) + (containsWord(body, keyword) ? 1 : 0);
+}
+
 /**
  * Articles for a question written as a sentence, best first: each keyword found in the title counts 3,
  * in the excerpt 2, in the body 1; ties keep the table order. At most `limit` articles, none without a
@@ -57,11 +61,7 @@ export function findArticlesByWords(question: string, limit: number, articles: r
     const excerpt = foldText(article.excerpt);
     const text = foldText(article.body);
     let score = 0;
-    for (const keyword of keywords) {
-      if (containsWord(title, keyword)) score += 3;
-      if (containsWord(excerpt, keyword)) score += 2;
-      if (containsWord(text, keyword)) score += 1;
-    }
+    for (const keyword of keywords) score += wordScore(keyword, title, excerpt, text);
     return { article, index, score };
   });
   return scored
@@ -80,11 +80,26 @@ export function articlesForQuestion(question: string, articles: readonly HelpArt
   return exact.length > 0 ? exact : findArticlesByWords(question, FALLBACK_ARTICLE_COUNT, articles);
 }
 
-/** The help centre's search field: articles holding the text as typed first, then those sharing its words. */
+/**
+ * The help centre's search field, best first: the text as typed found in the title counts 10, in the
+ * excerpt 6, in the body 4, added to the score of its words (see `findArticlesByWords`); ties keep the
+ * table order.
+ */
 export function searchHelpCentre(query: string, limit = 8, articles: readonly HelpArticle[] = HELP_ARTICLES): HelpArticle[] {
-  if (query.trim() === '') return [];
   const folded = foldText(query.trim());
-  const exact = articles.filter((article) => [article.title, article.excerpt, article.body].some((text) => foldText(text).includes(folded)));
-  const byWords = findArticlesByWords(query, articles.length, articles).filter((article) => !exact.includes(article));
-  return [...exact, ...byWords].slice(0, limit);
+  if (folded === '') return [];
+  const keywords = keywordsOf(query);
+  return articles
+    .map((article, index) => {
+      const title = foldText(article.title);
+      const excerpt = foldText(article.excerpt);
+      const text = foldText(article.body);
+      let score = (title.includes(folded) ? 10 : 0) + (excerpt.includes(folded) ? 6 : 0) + (text.includes(folded) ? 4 : 0);
+      for (const keyword of keywords) score += wordScore(keyword, title, excerpt, text);
+      return { article, index, score };
+    })
+    .filter((entry) => entry.score > 0)
+    .sort((a, b) => b.score - a.score || a.index - b.index)
+    .slice(0, limit)
+    .map((entry) => entry.article);
 }
