@@ -65,7 +65,8 @@ async function askWidget(origin: string, question: string) {
   );
   await user.click(screen.getByRole('button', { name: 'Ouvrir le chat support' }));
   await user.click(screen.getByRole('button', { name: 'Envoyez-nous un message' }));
-  await user.type(screen.getByRole('textbox', { name: 'Votre question' }), question);
+  await user.click(screen.getByRole('textbox', { name: 'Votre question' }));
+  await user.paste(question);
   await user.click(screen.getByRole('button', { name: 'Envoyer' }));
   return user;
 }
@@ -143,7 +144,8 @@ describe('support page against a chat server', () => {
 
   async function ask(question: string) {
     const user = userEvent.setup();
-    await user.type(screen.getByRole('textbox', { name: 'Votre question' }), question);
+    await user.click(screen.getByRole('textbox', { name: 'Votre question' }));
+    await user.paste(question);
     await user.click(screen.getByRole('button', { name: 'Envoyer' }));
   }
 
