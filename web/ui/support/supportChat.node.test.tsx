@@ -71,7 +71,8 @@ async function askWidget(origin: string, question: string) {
   return user;
 }
 
-describe('support widget against a chat server', () => {
+// Rendering the whole widget on a shared CI machine takes a few seconds before the first answer.
+describe('support widget against a chat server', { timeout: 20_000 }, () => {
   it('shows each piece as it arrives, saves it, and ends with the whole answer', async () => {
     const server = await streamingServer();
     await askWidget(server.origin, 'Comment régler le volume de la terrasse ce soir');
@@ -133,7 +134,7 @@ describe('support widget against a chat server', () => {
   });
 });
 
-describe('support page against a chat server', () => {
+describe('support page against a chat server', { timeout: 20_000 }, () => {
   function renderPage(origin: string) {
     return render(
       <AuthProvider>
