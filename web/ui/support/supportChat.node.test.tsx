@@ -48,6 +48,10 @@ function assistantBubbles(): string[] {
   return [...document.querySelectorAll('.sav-msg-assistant')].map((bubble) => bubble.textContent ?? '');
 }
 
+function questionField(): HTMLInputElement {
+  return screen.getByRole('textbox', { name: 'Votre question' });
+}
+
 function storedConversation() {
   const list = JSON.parse(localStorage.getItem(STORAGE_KEYS.savConversations) ?? '[]') as {
     title: string;
@@ -79,7 +83,7 @@ describe('support widget against a chat server', { timeout: 20_000 }, () => {
     const answer = await server.answer(0);
 
     await waitFor(() => expect(assistantBubbles()).toEqual(['…']));
-    expect(screen.getByRole('textbox', { name: 'Votre question' })).toBeDisabled();
+    expect(questionField().disabled).toBe(true);
 
     answer.write(delta('Ouvrez '));
     await waitFor(() => expect(assistantBubbles()).toEqual(['Ouvrez ']));
@@ -89,7 +93,7 @@ describe('support widget against a chat server', { timeout: 20_000 }, () => {
     answer.write(delta('la page Zones.'));
     await waitFor(() => expect(assistantBubbles()).toEqual(['Ouvrez la page Zones.']));
     answer.end(done('conv-from-service'));
-    await waitFor(() => expect(screen.getByRole('textbox', { name: 'Votre question' })).toBeEnabled());
+    await waitFor(() => expect(questionField().disabled).toBe(false));
 
     expect(storedConversation()).toMatchObject({
       title: 'Comment régler le volume de',
