@@ -44,6 +44,12 @@ describe('help articles for a question', () => {
     expect(found.length).toBeLessThanOrEqual(3);
   });
 
+  it('does not let common words bring unrelated articles', () => {
+    const found = articlesForQuestion('Comment mettre la musique sur mes enceintes Sonos ?').map((item) => item.id);
+    expect(found[0]).toBe('sonos-integration');
+    expect(found).not.toContain('update-payment');
+  });
+
   it('finds nothing for a text about nothing in the help centre', () => {
     expect(articlesForQuestion('zzz qwerty')).toEqual([]);
   });

@@ -22,7 +22,7 @@ import {
 import type { ChatRole } from '../../account/support/useSavConversations';
 import { recordUsageEvent } from '../../core/usage/recorder';
 import { AssistantBadge, ChatPanel } from '../support/ChatPanel';
-import { ArticleFeedback, ArticleRow, HelpSearch } from '../support/helpParts';
+import { ArticleBody, ArticleFeedback, ArticleRow, HelpSearch } from '../support/helpParts';
 import '../support/support.css';
 
 interface PageMessage {
@@ -183,7 +183,6 @@ function PageHelp({ collectionId, articleId, onCollection, onArticle }: PageHelp
   const openArticle = (item: HelpArticle) => onArticle(item.id);
 
   if (article) {
-    const lines = (article.body || article.excerpt).split('\n').filter((line) => line.trim() !== '');
     return (
       <article className="sav-view sav-article">
         <button type="button" className="sav-back" onClick={() => onArticle(null)}>
@@ -191,11 +190,7 @@ function PageHelp({ collectionId, articleId, onCollection, onArticle }: PageHelp
           Retour
         </button>
         <h2 className="sav-article__title">{article.title}</h2>
-        <div className="sav-article__body">
-          {lines.map((line, index) => (
-            <p key={index}>{line}</p>
-          ))}
-        </div>
+        <ArticleBody body={article.body || article.excerpt} />
         <ArticleFeedback question="Cet article vous a aidé ?" yes={{ label: 'Oui', title: 'Oui' }} no={{ label: 'Non', title: 'Non' }} />
       </article>
     );
