@@ -30,7 +30,7 @@ const drawer = (page) => page.getByRole('dialog', { name: 'Support Calmeria' });
 
 export const tests = [
   {
-    name: 'sans service : le widget s’ouvre sur l’aide, une question reçoit les bons articles sans requête, la conversation reste après rechargement',
+    name: 'sans service : le widget s’ouvre sur l’aide, sa recherche trouve l’article et l’article se lit',
     async run({ newPage, baseUrl, context, expect, allowConsoleError }) {
       allowConsoleError(OFFLINE_COVERS);
       await asReturningShop(context);
@@ -52,8 +52,18 @@ export const tests = [
       await drawer(page).getByText('Lancer', { exact: true }).waitFor();
       await page.screenshot({ path: `${SHOTS}/widget-article-1280-dark.png` });
       await drawer(page).getByRole('button', { name: 'Retour' }).click();
-
-      // A question asked anyway gets the articles that match it, from the help centre.
+      await drawer(page).getByRole('heading', { name: 'Aide' }).waitFor();
+      expect(calls.length === 0, `requests made: ${calls.join(', ')}`);
+    },
+  },
+  {
+    name: 'sans service : une question reçoit les articles qui y répondent, sans requête, et la conversation reste après rechargement',
+    async run({ newPage, context, expect, allowConsoleError }) {
+      allowConsoleError(OFFLINE_COVERS);
+      await asReturningShop(context);
+      const page = await newPage('/');
+      const calls = watchRequests(page);
+      await page.getByRole('button', { name: 'Ouvrir le chat support' }).click();
       await drawer(page).getByRole('navigation', { name: 'Navigation' }).getByRole('button', { name: 'Accueil' }).click();
       await drawer(page).getByRole('button', { name: 'Envoyez-nous un message' }).click();
       const field = drawer(page).getByRole('textbox', { name: 'Votre question' });
