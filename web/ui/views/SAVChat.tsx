@@ -40,8 +40,9 @@ export interface SAVChatProps {
 
 export default function SAVChat({ origin = serviceOrigin('productionApi'), fetch: fetchImpl }: SAVChatProps) {
   const offline = !origin;
-  const [sessionId, setSessionId] = useState(readPageSessionId);
-  const sessionRef = useRef(sessionId);
+  // Read (or made) once when the page opens; replaced by the id the service gives back.
+  const [initialSessionId] = useState(readPageSessionId);
+  const sessionRef = useRef(initialSessionId);
   // The page is where a shop comes for help: its drawer is open on arrival.
   const [open, setOpen] = useState(true);
   const openedOnArrival = useRef(false);
@@ -86,7 +87,6 @@ export default function SAVChat({ origin = serviceOrigin('productionApi'), fetch
           onText: setReceived,
           onSessionId: (next) => {
             sessionRef.current = next;
-            setSessionId(next);
             storePageSessionId(next);
           },
         });
@@ -110,7 +110,7 @@ export default function SAVChat({ origin = serviceOrigin('productionApi'), fetch
   );
 
   return (
-    <div className="sav-page" data-session={sessionId}>
+    <div className="sav-page">
       <h1 className="sav-page__title">Support Calmeria</h1>
       <p className="sav-page__lead">Posez votre question à Calo, l'assistant Calmeria, ou parcourez le centre d'aide.</p>
       {open ? (
