@@ -27,6 +27,12 @@ function absoluteUrl(value: unknown, fallback: string): string {
   return fallback;
 }
 
+/** A plain e-mail address (one at sign, no spaces), or the fallback when the value is not one. */
+function emailAddress(value: unknown, fallback: string): string {
+  const candidate = text(value, fallback);
+  return /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(candidate) ? candidate : fallback;
+}
+
 /** An absolute address as above, or empty (paths relative to the page) when the value is not one. */
 function originOrRelative(value: unknown): string {
   return absoluteUrl(value, '');
@@ -89,6 +95,8 @@ export interface BuildConfig {
   readonly remoteCovers: boolean;
   /** Public site where anyone can check a broadcast certificate (`/verify/{number}`). */
   readonly certificateVerifyOrigin: string;
+  /** The support team's e-mail address, given in the help articles and in the chat's failure answers. */
+  readonly supportEmail: string;
 }
 
 const apiOrigin = originOrRelative(env.VITE_API_ORIGIN);
@@ -111,4 +119,5 @@ export const CONFIG: BuildConfig = Object.freeze({
   legalNoticeUrl: absoluteUrl(env.VITE_LEGAL_NOTICE_URL, 'https://calmeria.fr/mentions-legales'),
   remoteCovers: flag(env.VITE_REMOTE_COVERS, false),
   certificateVerifyOrigin: absoluteUrl(env.VITE_CERTIFICATE_VERIFY_ORIGIN, 'https://verify.calmeria.fr'),
+  supportEmail: emailAddress(env.VITE_SUPPORT_EMAIL, 'support@calmeria.fr'),
 });

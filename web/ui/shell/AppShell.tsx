@@ -29,6 +29,9 @@ import * as Views from './views';
 /** The full-screen player, fetched the first time it opens. */
 const NowPlaying = lazy(() => import('../nowPlaying/NowPlayingMount'));
 
+/** The support widget, fetched after the first screen. */
+const SupportWidget = lazy(() => import('../support/SAVChatWidget'));
+
 /** A `?role=field` link opens field mode. */
 function useFieldRoleRedirect(): void {
   const [params] = useSearchParams();
@@ -92,7 +95,11 @@ export function AppShell() {
         }
         queueDrawer={<QueueDrawerOverlay />}
       />
-      <SupportWidgetSlot />
+      <SupportWidgetSlot>
+        <Suspense fallback={null}>
+          <SupportWidget />
+        </Suspense>
+      </SupportWidgetSlot>
       <DisclosureSlot />
       <OnboardingSlot />
       <TourSlot />

@@ -54,11 +54,26 @@ export function PlayerOverlays({ searchPalette, fullscreenPlayer, queueDrawer }:
   );
 }
 
-/** The support chat widget, for any user (the guest included) outside the sign-in pages. */
+/** Full-window screens where the support widget stays out of sight (the support page has its own). */
+const SUPPORT_WIDGET_HIDDEN_PATHS = ['/sav', '/field', '/employee', '/kiosk'];
+
+export function isSupportWidgetHidden(pathname: string): boolean {
+  return SUPPORT_WIDGET_HIDDEN_PATHS.some((path) => pathname === path || pathname.startsWith(`${path}/`));
+}
+
+/**
+ * The support chat widget, for any user (the guest included) outside the sign-in pages. On the screens
+ * above it stays mounted but hidden, so that an open conversation is still there on the way back.
+ */
 export function SupportWidgetSlot({ children }: { children?: ReactNode }) {
   const { user } = useAuth();
   const { pathname } = useLocation();
-  return user && !isAuthPath(pathname) ? <>{children}</> : null;
+  if (!user || isAuthPath(pathname)) return null;
+  return (
+    <div className="support-widget-slot" data-testid="support-widget-slot" hidden={isSupportWidgetHidden(pathname)}>
+      {children}
+    </div>
+  );
 }
 
 /** The AI disclosure dialog, while the disclosure is not acknowledged. */
