@@ -144,7 +144,7 @@ export const HELP_ARTICLES: readonly HelpArticle[] = [
       '2. Joignez la facture concernée ou indiquez sa date.',
       '3. Expliquez en une phrase ce qui s\'est passé.',
       '',
-      'Le remboursement est fait sur le moyen de paiement utilisé, sous 10 jours ouvrés après notre accord.',
+      'Une fois la demande acceptée, le remboursement est fait sur le moyen de paiement utilisé.',
     ),
   },
   {
@@ -504,7 +504,7 @@ export const HELP_ARTICLES: readonly HelpArticle[] = [
     body: body(
       '**Délais de réponse**',
       '- Première réponse sous 4 h ouvrées.',
-      "- Musique coupée dans votre commerce : traité en priorité, dans l'heure ouvrée.",
+      "- Musique coupée dans votre commerce : traité en priorité, avant toute autre demande.",
       '',
       '**Disponibilité**',
       '- Le catalogue est dans l\'application : la musique continue même si Internet ou nos serveurs sont indisponibles.',
@@ -520,7 +520,7 @@ export const HELP_ARTICLES: readonly HelpArticle[] = [
     excerpt: 'Quand joindre l\'équipe Calmeria.',
     popular: false,
     body: body(
-      "L'équipe répond du lundi au vendredi, de 9 h à 18 h (heure de Paris), hors jours fériés.",
+      "L'équipe répond les jours ouvrés : du lundi au vendredi, hors jours fériés.",
       '',
       '- Un message envoyé le soir ou le week-end est traité le jour ouvré suivant.',
       "- L'assistant Calo et ce centre d'aide sont disponibles à toute heure.",
