@@ -89,6 +89,23 @@ export interface BuildConfig {
   readonly remoteCovers: boolean;
   /** Public site where anyone can check a broadcast certificate (`/verify/{number}`). */
   readonly certificateVerifyOrigin: string;
+  /** E-mail addresses (lower case) of the staff who may use field mode besides the administrators. Empty by default. */
+  readonly fieldAdminEmails: readonly string[];
+  /** Map search page opened for directions to an address (`?q={address}`). */
+  readonly mapSearchUrl: string;
+  /** Mail domain of the sales organisation, for the placeholder contact address of a prospect added without one. */
+  readonly salesMailDomain: string;
+}
+
+/** A comma-separated list of e-mail addresses, trimmed and in lower case. */
+function emailList(value: unknown): readonly string[] {
+  if (typeof value !== 'string') return [];
+  return Object.freeze(
+    value
+      .split(',')
+      .map((entry) => entry.trim().toLowerCase())
+      .filter((entry) => entry.includes('@')),
+  );
 }
 
 const apiOrigin = originOrRelative(env.VITE_API_ORIGIN);
@@ -111,4 +128,7 @@ export const CONFIG: BuildConfig = Object.freeze({
   legalNoticeUrl: absoluteUrl(env.VITE_LEGAL_NOTICE_URL, 'https://calmeria.fr/mentions-legales'),
   remoteCovers: flag(env.VITE_REMOTE_COVERS, false),
   certificateVerifyOrigin: absoluteUrl(env.VITE_CERTIFICATE_VERIFY_ORIGIN, 'https://verify.calmeria.fr'),
+  fieldAdminEmails: emailList(env.VITE_FIELD_ADMIN_EMAILS),
+  mapSearchUrl: absoluteUrl(env.VITE_MAP_SEARCH_URL, 'https://maps.apple.com/'),
+  salesMailDomain: text(env.VITE_SALES_MAIL_DOMAIN, 'calmeria.fr').replace(/^@/, ''),
 });
