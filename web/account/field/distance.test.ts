@@ -44,11 +44,17 @@ describe('formatDistance', () => {
   });
 });
 
+interface Item {
+  id: string;
+  latitude?: unknown;
+  longitude?: unknown;
+}
+
 describe('sortByDistance', () => {
   // Points north of Paris at a known distance (1° of latitude = 111 195 m).
-  const north = (id: string, meters: number) => ({ id, latitude: PARIS.latitude + meters / 111_195, longitude: PARIS.longitude });
+  const north = (id: string, meters: number): Item => ({ id, latitude: PARIS.latitude + meters / 111_195, longitude: PARIS.longitude });
 
-  it.each([
+  it.each<{ case: string; items: Item[]; order: string[] }>([
     {
       case: 'nearest first, shown as 850m and 12.3km',
       items: [north('far', 12_345), north('near', 850)],
@@ -74,7 +80,7 @@ describe('sortByDistance', () => {
   });
 
   it('gives the distances that the rows print', () => {
-    const [near, far, none] = sortByDistance([north('far', 12_345), { id: 'none' }, north('near', 850)], PARIS);
+    const [near, far, none] = sortByDistance<Item>([north('far', 12_345), { id: 'none' }, north('near', 850)], PARIS);
     expect([near, far, none].map((placed) => formatDistance(placed.distance!))).toEqual(['850m', '12.3km', null]);
   });
 

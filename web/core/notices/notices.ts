@@ -105,17 +105,6 @@ export const NOTICES = {
     notify('warning', "Tes modifications ne peuvent pas être enregistrées sur cet ordinateur : elles seront perdues à la fermeture.", {
       duration: Infinity,
     }),
-  // Field mode
-  prospectBossAbsent: (name: string) => toast(`${name} — Patron absent, à revisiter`, { icon: '👤' }),
-  prospectUpdateFailed: () => notify('error', 'Erreur lors de la mise à jour'),
-  visitLogged: () => notify('success', 'Visite enregistrée'),
-  noteSaved: () => notify('success', 'Note enregistrée'),
-  noteSaveFailed: () => notify('error', 'Erreur lors de la sauvegarde'),
-  prospectStatusUpdated: (statusLabel: string) => notify('success', `Statut mis à jour : ${statusLabel}`),
-  prospectStatusFailed: (message: string) => notify('error', `Erreur : ${message}`),
-  prospectNameRequired: () => notify('error', 'Le nom du commerce est requis'),
-  prospectAdded: (name: string) => notify('success', `${name} ajouté !`),
-  prospectAddFailed: () => notify('error', 'Erreur lors de la création du prospect'),
 } as const;
 
 export type NoticeName = keyof typeof NOTICES;

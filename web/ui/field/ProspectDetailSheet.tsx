@@ -17,7 +17,7 @@ import { rpcQueryKey } from '../../account/rpcQueries';
 import type { CrmActivity, ProspectRecord } from '../../account/rpcContract';
 import { useRpcMutation, useRpcQuery } from '../../account/useRpc';
 import { CONFIG } from '../../core/config';
-import { NOTICES } from '../../core/notices/notices';
+import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
 import { FieldSheet, FieldSheetTitle } from './FieldSheet';
 import { StatusClassifierSheet } from './StatusClassifierSheet';
@@ -69,10 +69,10 @@ function DetailBody({ prospect, activities }: { prospect: ProspectRecord; activi
     onSuccess: () => {
       invalidateActivities();
       haptic('success');
-      NOTICES.noteSaved();
+      FIELD_NOTICES.noteSaved();
       setNote('');
     },
-    onError: () => NOTICES.noteSaveFailed(),
+    onError: () => FIELD_NOTICES.noteSaveFailed(),
   });
 
   const phone = phoneOf(prospect);
@@ -124,7 +124,7 @@ function DetailBody({ prospect, activities }: { prospect: ProspectRecord; activi
             onClick={() => {
               haptic('light');
               visit.mutate({ salonId: prospect.id, subject: 'Visite D2D enregistrée' });
-              NOTICES.visitLogged();
+              FIELD_NOTICES.visitLogged();
             }}
           >
             <Check size={18} aria-hidden="true" /> Marquer visité

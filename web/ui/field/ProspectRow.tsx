@@ -11,7 +11,7 @@ import { BOSS_ABSENT_STATUS } from '../../account/field/statuses';
 import { rpcQueryKey } from '../../account/rpcQueries';
 import type { ProspectRecord } from '../../account/rpcContract';
 import { useRpcMutation } from '../../account/useRpc';
-import { NOTICES } from '../../core/notices/notices';
+import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
 import { ProspectContextMenu } from './ProspectContextMenu';
 import { StatusClassifierSheet } from './StatusClassifierSheet';
@@ -46,9 +46,9 @@ export function ProspectRow({ prospect, distance, onSelect }: ProspectRowProps) 
   const bossAbsent = useRpcMutation('salons.confirmStatus', {
     onSuccess: () => {
       void queryClient.invalidateQueries({ queryKey: rpcQueryKey('salons.list') });
-      NOTICES.prospectBossAbsent(name);
+      FIELD_NOTICES.bossAbsent(name);
     },
-    onError: () => NOTICES.prospectUpdateFailed(),
+    onError: () => FIELD_NOTICES.updateFailed(),
   });
 
   const runInterested = () => {

@@ -9,7 +9,7 @@ import { currentPosition } from '../../account/field/position';
 import { createProspectOnSite, nearbyCandidates, type QuickAddForm } from '../../account/field/quickAdd';
 import { DISPOSITIONS, type Disposition } from '../../account/field/statuses';
 import { useRpcClient } from '../../account/RpcProvider';
-import { NOTICES } from '../../core/notices/notices';
+import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
 import { FieldSheet, FieldSheetTitle } from './FieldSheet';
 
@@ -53,17 +53,17 @@ function QuickAddBody({ onDone, services }: { onDone: () => void; services: Quic
 
   const submit = async () => {
     if (form.name.trim() === '') {
-      NOTICES.prospectNameRequired();
+      FIELD_NOTICES.nameRequired();
       return;
     }
     setSaving(true);
     try {
       await createProspectOnSite(client, form);
       haptic('success');
-      NOTICES.prospectAdded(form.name);
+      FIELD_NOTICES.prospectAdded(form.name);
       onDone();
     } catch {
-      NOTICES.prospectAddFailed();
+      FIELD_NOTICES.addFailed();
     } finally {
       setSaving(false);
     }

@@ -20,7 +20,7 @@ import {
 } from '../../account/field/statuses';
 import { rpcQueryKey } from '../../account/rpcQueries';
 import { useRpcMutation, useRpcQuery } from '../../account/useRpc';
-import { NOTICES } from '../../core/notices/notices';
+import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
 import { FieldSheet, FieldSheetTitle } from './FieldSheet';
 
@@ -61,12 +61,12 @@ export function StatusClassifierSheet({ open, onClose, prospectId, prospectName,
       void queryClient.invalidateQueries({ queryKey: rpcQueryKey('salons.list') });
       void queryClient.invalidateQueries({ queryKey: rpcQueryKey('salons.byId', { id: input.salonId }) });
       haptic('medium');
-      NOTICES.prospectStatusUpdated(statusOption(input.status)?.label ?? input.status);
+      FIELD_NOTICES.statusUpdated(statusOption(input.status)?.label ?? input.status);
       dispatch({ type: 'reset' });
       onClose();
       onConfirmed?.();
     },
-    onError: (error) => NOTICES.prospectStatusFailed(error.message),
+    onError: (error) => FIELD_NOTICES.statusFailed(error.message),
   });
 
   const close = () => {
