@@ -1,6 +1,7 @@
 /**
  * The bottom sheet of field mode: dims the screen, slides up from the bottom, closes by dragging it down,
- * by the overlay or by a button of its own. Its title is what assistive technologies announce.
+ * by the overlay or by a button of its own. Its accessible name is its fixed label (not its changing
+ * title); the title heads its content.
  */
 import type { ReactNode } from 'react';
 import { Drawer } from 'vaul';
@@ -26,6 +27,7 @@ export function FieldSheet({ open, onClose, label, maxHeightPercent, header, chi
         <Drawer.Content
           className="field-sheet"
           aria-label={label}
+          aria-labelledby={undefined}
           aria-describedby={undefined}
           data-testid={testId}
           style={{ maxHeight: `${maxHeightPercent}vh` }}

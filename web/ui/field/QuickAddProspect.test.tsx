@@ -14,7 +14,10 @@ import { NoticeArea } from '../NoticeArea';
 import './sheetTestEnvironment';
 import { QuickAddProspect, type QuickAddServices } from './QuickAddProspect';
 
-vi.setConfig({ testTimeout: 15_000 });
+vi.setConfig({ testTimeout: 20_000 });
+
+/** Answers travel through a real server: wait for them longer than the default second. */
+const SLOW = { timeout: 5_000 };
 
 const HERE = { latitude: 45.75, longitude: 4.85 };
 const candidate = (n: number): CompanyCandidate => ({
@@ -62,7 +65,7 @@ describe('QuickAddProspect', () => {
     });
     await user.click(screen.getByRole('button', { name: 'Ajouter un prospect' }));
     const sheet = screen.getByRole('dialog', { name: 'Nouveau prospect' });
-    expect(await within(sheet).findByText('Commerces dans 100m :')).toBeInTheDocument();
+    expect(await within(sheet).findByText('Commerces dans 100m :', {}, SLOW)).toBeInTheDocument();
     expect(asked).toEqual([{ position: HERE, radiusMeters: 100 }]);
     const buttons = within(sheet).getAllByRole('button').filter((button) => button.classList.contains('quick-add__candidate'));
     expect(buttons.map((button) => button.textContent)).toEqual([
@@ -74,12 +77,12 @@ describe('QuickAddProspect', () => {
     expect(within(sheet).getByPlaceholderText('Nom du commerce')).toHaveValue('Commerce 2');
     expect(within(sheet).getByRole('radio', { name: 'Tiède' })).toBeChecked();
     await user.click(within(sheet).getByRole('button', { name: 'Créer le prospect' }));
-    expect(await screen.findByText('Commerce 2 ajouté !')).toBeInTheDocument();
+    expect(await screen.findByText('Commerce 2 ajouté !', {}, SLOW)).toBeInTheDocument();
     expect(service.callsTo('salons.create')).toEqual([
       { legalName: 'Commerce 2', siret: '12345678900012', contactEmail: expect.stringMatching(/^prospect\+\d+@/), source: 'd2d' },
     ]);
     expect(service.callsTo('crmActivities.logD2DVisit')).toEqual([{ salonId: service.nextId, subject: 'Création terrain D2D' }]);
-    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Nouveau prospect' })).toBeNull());
+    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Nouveau prospect' })).toBeNull(), SLOW);
   });
 
   it('goes to an empty form without a position, and never asks the directory', async () => {
@@ -88,7 +91,7 @@ describe('QuickAddProspect', () => {
     mount({ locate: refused, findNearby });
     await user.click(screen.getByRole('button', { name: 'Ajouter un prospect' }));
     const sheet = screen.getByRole('dialog', { name: 'Nouveau prospect' });
-    const name = await within(sheet).findByPlaceholderText('Nom du commerce');
+    const name = await within(sheet).findByPlaceholderText('Nom du commerce', {}, SLOW);
     expect(name).toHaveValue('');
     expect(findNearby).not.toHaveBeenCalled();
     expect(within(sheet).getByRole('button', { name: 'Créer le prospect' })).toBeDisabled();
@@ -99,20 +102,20 @@ describe('QuickAddProspect', () => {
     mount({ locate: located, findNearby: async () => [] });
     await user.click(screen.getByRole('button', { name: 'Ajouter un prospect' }));
     const sheet = screen.getByRole('dialog', { name: 'Nouveau prospect' });
-    await user.type(await within(sheet).findByPlaceholderText('Nom du commerce'), 'Chez Lou');
+    await user.type(await within(sheet).findByPlaceholderText('Nom du commerce', {}, SLOW), 'Chez Lou');
     await user.type(within(sheet).getByPlaceholderText('06 00 00 00 00'), '0612');
     await user.click(within(sheet).getByRole('radio', { name: 'Chaud' }));
     expect(within(sheet).getByRole('radio', { name: 'Chaud' })).toBeChecked();
 
     service.failing.set('crmActivities.logD2DVisit', 'Journal plein');
     await user.click(within(sheet).getByRole('button', { name: 'Créer le prospect' }));
-    expect(await screen.findByText('Erreur lors de la création du prospect')).toBeInTheDocument();
+    expect(await screen.findByText('Erreur lors de la création du prospect', {}, SLOW)).toBeInTheDocument();
     expect(within(sheet).getByPlaceholderText('Nom du commerce')).toHaveValue('Chez Lou');
     expect(within(sheet).getByRole('button', { name: 'Créer le prospect' })).toBeEnabled();
 
     service.failing.clear();
     await user.click(within(sheet).getByRole('button', { name: 'Créer le prospect' }));
-    expect(await screen.findByText('Chez Lou ajouté !')).toBeInTheDocument();
+    expect(await screen.findByText('Chez Lou ajouté !', {}, SLOW)).toBeInTheDocument();
     expect(service.callsTo('salons.create')).toHaveLength(2);
     expect(service.callsTo('salons.create')[1]).toMatchObject({ legalName: 'Chez Lou', contactPhone: '0612' });
   });
@@ -122,11 +125,11 @@ describe('QuickAddProspect', () => {
     mount({ locate: refused });
     await user.click(screen.getByRole('button', { name: 'Ajouter un prospect' }));
     let sheet = screen.getByRole('dialog', { name: 'Nouveau prospect' });
-    await user.type(await within(sheet).findByPlaceholderText('Nom du commerce'), 'Brouillon');
+    await user.type(await within(sheet).findByPlaceholderText('Nom du commerce', {}, SLOW), 'Brouillon');
     await user.click(within(sheet).getByRole('button', { name: 'Fermer' }));
-    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Nouveau prospect' })).toBeNull());
+    await waitFor(() => expect(screen.queryByRole('dialog', { name: 'Nouveau prospect' })).toBeNull(), SLOW);
     await user.click(screen.getByRole('button', { name: 'Ajouter un prospect' }));
     sheet = screen.getByRole('dialog', { name: 'Nouveau prospect' });
-    expect(await within(sheet).findByPlaceholderText('Nom du commerce')).toHaveValue('');
+    expect(await within(sheet).findByPlaceholderText('Nom du commerce', {}, SLOW)).toHaveValue('');
   });
 });

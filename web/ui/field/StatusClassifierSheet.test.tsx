@@ -12,7 +12,10 @@ import { NoticeArea } from '../NoticeArea';
 import './sheetTestEnvironment';
 import { StatusClassifierSheet } from './StatusClassifierSheet';
 
-vi.setConfig({ testTimeout: 15_000 });
+vi.setConfig({ testTimeout: 20_000 });
+
+/** Answers travel through a real server: wait for them longer than the default second. */
+const SLOW = { timeout: 5_000 };
 
 let service: FieldService;
 beforeEach(async () => {
@@ -55,19 +58,19 @@ describe('StatusClassifierSheet', () => {
     service.preview = { lifecycleChange: 'NURTURE', actions: [{ description: 'Relance dans 6 mois' }] };
     await user.click(within(sheet).getByRole('button', { name: 'Suivant' }));
 
-    expect(await within(sheet).findByText('Relance dans 6 mois')).toBeInTheDocument();
+    expect(await within(sheet).findByText('Relance dans 6 mois', {}, SLOW)).toBeInTheDocument();
     expect(within(sheet).getByText('NURTURE').tagName).toBe('STRONG');
     expect(service.callsTo('salons.previewStatusActions')).toEqual([
       { salonId: 'p1', status: 'D_COMPETITOR_LOCKED', metadata: { notes: 'Contrat juin' } },
     ]);
 
     await user.click(within(sheet).getByRole('button', { name: 'Confirmer' }));
-    await waitFor(() => expect(onConfirmed).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(onConfirmed).toHaveBeenCalledTimes(1), SLOW);
     expect(onClose).toHaveBeenCalled();
     expect(service.callsTo('salons.confirmStatus')).toEqual([
       { salonId: 'p1', status: 'D_COMPETITOR_LOCKED', metadata: { notes: 'Contrat juin' } },
     ]);
-    expect(await screen.findByText('Statut mis à jour : Concurrent — Engagé')).toBeInTheDocument();
+    expect(await screen.findByText('Statut mis à jour : Concurrent — Engagé', {}, SLOW)).toBeInTheDocument();
     expect(queryClient.getQueryState(rpcQueryKey('salons.list', { limit: 200 }))?.isInvalidated).toBe(true);
   });
 
@@ -77,14 +80,14 @@ describe('StatusClassifierSheet', () => {
     service.preview = {};
     await user.click(within(sheet).getByRole('button', { name: 'Pas visité' }));
     await user.click(within(sheet).getByRole('button', { name: 'À visiter' }));
-    expect(await within(sheet).findByText('Aucune action automatique.')).toBeInTheDocument();
+    expect(await within(sheet).findByText('Aucune action automatique.', {}, SLOW)).toBeInTheDocument();
     expect(service.callsTo('salons.previewStatusActions')).toEqual([{ salonId: 'p1', status: 'A_TO_VISIT', metadata: {} }]);
 
     await user.click(within(sheet).getByRole('button', { name: 'Annuler' }));
     expect(within(sheet).getByRole('button', { name: 'Tournée prévue' })).toBeInTheDocument();
     await user.click(within(sheet).getByRole('button', { name: 'À visiter' }));
-    await user.click(await within(sheet).findByRole('button', { name: 'Confirmer' }));
-    await waitFor(() => expect(service.callsTo('salons.confirmStatus')).toEqual([{ salonId: 'p1', status: 'A_TO_VISIT' }]));
+    await user.click(await within(sheet).findByRole('button', { name: 'Confirmer' }, SLOW));
+    await waitFor(() => expect(service.callsTo('salons.confirmStatus')).toEqual([{ salonId: 'p1', status: 'A_TO_VISIT' }]), SLOW);
   });
 
   it('keeps "Suivant" shut for "Demo planifiée" until a date from today on is chosen', async () => {
@@ -110,7 +113,7 @@ describe('StatusClassifierSheet', () => {
     await user.click(within(sheet).getByRole('button', { name: 'Client sain' }));
     expect(await within(sheet).findByText('Aucune action automatique.', {}, { timeout: 5000 })).toBeInTheDocument();
     await user.click(within(sheet).getByRole('button', { name: 'Confirmer' }));
-    expect(await screen.findByText('Erreur : Statut verrouillé')).toBeInTheDocument();
+    expect(await screen.findByText('Erreur : Statut verrouillé', {}, SLOW)).toBeInTheDocument();
     expect(within(sheet).getByRole('button', { name: 'Confirmer' })).toBeEnabled();
     expect(onConfirmed).not.toHaveBeenCalled();
   });
