@@ -96,6 +96,10 @@ test('le plus proche d’abord ; glisser à droite classe, à gauche « patron a
   assert.deepEqual(service.callsTo('salons.confirmStatus').slice(1), [
     { salonId: 'b7d0a1c2-0000-4000-8000-000000000004', status: 'E_BOSS_ABSENT_REVISIT' },
   ]);
+
+  // On a desktop window the same screen fills the window.
+  await page.setViewportSize({ width: 1280, height: 800 });
+  await page.screenshot({ path: path.join(RESULTS, 'field-list-1280.png') });
   await done(opened);
 });
 

@@ -132,7 +132,7 @@ export function ProspectRow({ prospect, distance, onSelect }: ProspectRowProps) 
   const shift = Math.max(-SWIPE_MAX_SHIFT, Math.min(SWIPE_MAX_SHIFT, offset));
 
   return (
-    <div className="prospect-row">
+    <div className="prospect-row" data-swipe={shift > 0 ? 'right' : shift < 0 ? 'left' : undefined}>
       <div className="prospect-row__panel prospect-row__panel--demo" aria-hidden="true">
         <CalendarCheck size={20} />
         <span>Demo</span>

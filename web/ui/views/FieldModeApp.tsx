@@ -3,7 +3,7 @@
  * own access: signed in, a field user, and a build with the hosted service (its records live there).
  */
 import { useEffect, useState } from 'react';
-import { Navigate } from 'react-router';
+import { Link, Navigate } from 'react-router';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { fieldAccess } from '../../account/field/fieldAccess';
 import { keepScreenAwake } from '../../account/field/keepAwake';
@@ -31,6 +31,9 @@ function FieldUnavailable() {
       <div className="field-message" role="status">
         <h1>Mode terrain indisponible</h1>
         <p>Le mode terrain travaille sur les fiches prospects du service en ligne, et aucun service en ligne n’est configuré dans cette version.</p>
+        <Link className="field-message__link" to="/">
+          Retour à l’accueil
+        </Link>
       </div>
     </div>
   );
