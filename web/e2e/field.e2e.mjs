@@ -56,6 +56,15 @@ async function done({ page, context, errors }) {
   void page;
 }
 
+/** Resolves once `condition` holds (checked every 20 ms), or fails after 5 s. */
+async function until(condition) {
+  const deadline = Date.now() + 5_000;
+  while (!condition()) {
+    if (Date.now() > deadline) throw new Error('condition not met in time');
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
 const rows = (page) => page.getByTestId('prospect-row');
 const rowLabels = (page) => rows(page).evaluateAll((cards) => cards.map((card) => card.getAttribute('aria-label')));
 
@@ -68,10 +77,26 @@ test('le plus proche d’abord ; glisser à droite classe, à gauche « patron a
   assert.match(await rows(page).nth(2).innerText(), /Lyon · 12\.3km/);
   await page.screenshot({ path: path.join(RESULTS, 'field-list-390.png') });
 
-  // A vertical drag scrolls and leaves the card in place.
+  // A vertical drag leaves the card in place; at the top of the list, a pull over 60 px fetches it again.
   const firstCard = rows(page).first();
+  const fetches = service.callsTo('salons.list').length;
   await swipe(page, firstCard, 4, 120);
   assert.equal(await firstCard.evaluate((card) => card.style.transform), 'translateX(0px)');
+  assert.equal(await page.getByRole('dialog').count(), 0);
+  await until(() => service.callsTo('salons.list').length === fetches + 1);
+  await page.waitForFunction(() => document.querySelector('.prospect-list__refresh')?.textContent === '');
+
+  // Holding a row opens its menu, and lifting the finger does not open the detail sheet.
+  const cdp = await page.context().newCDPSession(page);
+  const box = await firstCard.boundingBox();
+  const finger = [{ x: box.x + 60, y: box.y + box.height / 2, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger });
+  const menu = page.getByRole('menu', { name: 'Actions sur ce prospect' });
+  await menu.waitFor();
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  await menu.getByRole('menuitem', { name: 'Annuler' }).click();
+  await menu.waitFor({ state: 'detached' });
   assert.equal(await page.getByRole('dialog').count(), 0);
 
   // A swipe right over 35 % of the card opens the classification sheet for that prospect.

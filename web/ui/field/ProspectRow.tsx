@@ -35,6 +35,8 @@ export function ProspectRow({ prospect, distance, onSelect }: ProspectRowProps) 
   const cardRef = useRef<HTMLDivElement>(null);
   const gesture = useRef<Swipe | null>(null);
   const longPress = useRef<ReturnType<typeof setTimeout> | null>(null);
+  // The finger lifted after a long press must not also open the detail sheet.
+  const longPressed = useRef(false);
   const slideBack = useRef<ReturnType<typeof setTimeout> | null>(null);
 
   const name = shortName(prospect);
@@ -77,8 +79,10 @@ export function ProspectRow({ prospect, distance, onSelect }: ProspectRowProps) 
     gesture.current = { startX: touch.clientX, startY: touch.clientY, dx: 0, horizontal: false };
     setOffset(0);
     cancelLongPress();
+    longPressed.current = false;
     longPress.current = setTimeout(() => {
       longPress.current = null;
+      longPressed.current = true;
       haptic('light');
       setMenuOpen(true);
     }, LONG_PRESS_MS);
@@ -118,6 +122,10 @@ export function ProspectRow({ prospect, distance, onSelect }: ProspectRowProps) 
   };
 
   const select = () => {
+    if (longPressed.current) {
+      longPressed.current = false;
+      return;
+    }
     if (Math.abs(offset) < 5 && Math.abs(gesture.current?.dx ?? 0) < 5) onSelect(prospect.id);
   };
 
