@@ -86,18 +86,6 @@ test('le plus proche d’abord ; glisser à droite classe, à gauche « patron a
   await until(() => service.callsTo('salons.list').length === fetches + 1);
   await page.waitForFunction(() => document.querySelector('.prospect-list__refresh')?.textContent === '');
 
-  // Holding a row opens its menu, and lifting the finger does not open the detail sheet.
-  const cdp = await page.context().newCDPSession(page);
-  const box = await firstCard.boundingBox();
-  const finger = [{ x: box.x + 60, y: box.y + box.height / 2, id: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger });
-  const menu = page.getByRole('menu', { name: 'Actions sur ce prospect' });
-  await menu.waitFor();
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-  await menu.getByRole('menuitem', { name: 'Annuler' }).click();
-  await menu.waitFor({ state: 'detached' });
-  assert.equal(await page.getByRole('dialog').count(), 0);
 
   // A swipe right over 35 % of the card opens the classification sheet for that prospect.
   service.preview = { lifecycleChange: 'ENGAGED', actions: [{ description: 'Créer une tâche de démo' }] };

@@ -31,7 +31,9 @@ export function ProspectContextMenu({ title, onClose, onClassify, onInterested, 
 
   return (
     <div className="prospect-menu">
-      <div className="prospect-menu__overlay" aria-hidden="true" onClick={onClose} />
+      {/* Closed on a new press, not on a click: lifting the finger of the long press that opened the
+          menu would otherwise close it at once. */}
+      <div className="prospect-menu__overlay" aria-hidden="true" onPointerDown={onClose} />
       <div ref={menuRef} className="prospect-menu__panel" role="menu" aria-label="Actions sur ce prospect">
         <p className="prospect-menu__title">{title}</p>
         {items.map((item) => (

@@ -163,6 +163,7 @@ export function ProspectRow({ prospect, distance, onSelect }: ProspectRowProps) 
         onTouchCancel={onTouchEnd}
         onClick={select}
         onKeyDown={onKeyDown}
+        onContextMenu={(event) => event.preventDefault()}
       >
         <span className="field-dot" style={{ background: badge.color }} aria-hidden="true" />
         <span className="prospect-row__text">
