@@ -27,6 +27,7 @@ export interface CompanyDirectoryOptions {
 
 export const COMPANY_SEARCH_TIMEOUT_MS = 6_000;
 const DEFAULT_RADIUS_METERS = 100;
+const UNREADABLE = 'API recherche-entreprises: réponse illisible';
 
 type Siege = Partial<
   Record<
@@ -63,18 +64,19 @@ export function companySearchUrl(search: CompanySearch, origin: string): string 
   return `${origin}/search?${params.toString()}`;
 }
 
+/** Text and numbers as text; anything else (missing, objects, lists) as empty. */
 function text(value: unknown): string {
-  return value === null || value === undefined ? '' : String(value);
+  return typeof value === 'string' ? value.trim() : typeof value === 'number' && Number.isFinite(value) ? String(value) : '';
 }
 
 export function toCandidate(item: DirectoryItem): CompanyCandidate {
-  const siege = item.siege ?? {};
+  const siege = item.siege !== null && typeof item.siege === 'object' ? item.siege : {};
   const address = [siege.numero_voie, siege.type_voie, siege.libelle_voie, siege.code_postal, siege.libelle_commune]
     .map(text)
     .filter((part) => part !== '')
     .join(' ');
   return {
-    name: item.nom_complet || item.nom_raison_sociale || '',
+    name: text(item.nom_complet) || text(item.nom_raison_sociale),
     siret: text(siege.siret),
     address,
     naf: text(siege.activite_principale),
@@ -83,7 +85,8 @@ export function toCandidate(item: DirectoryItem): CompanyCandidate {
 }
 
 /**
- * Rejects on a failure status ("API recherche-entreprises: {status}") or after the time-out, and at once,
+ * Rejects on a failure status, on an answer that is not the expected JSON ("API recherche-entreprises: réponse
+ * illisible") ("API recherche-entreprises: {status}") or after the time-out, and at once,
  * without a request, when this build has no directory origin.
  */
 export async function searchCompanies(
@@ -104,8 +107,14 @@ export async function searchCompanies(
       signal: controller.signal,
     });
     if (!response.ok) throw new Error(`API recherche-entreprises: ${response.status}`);
-    const body = (await response.json()) as { results?: DirectoryItem[] };
-    return (body.results ?? []).map(toCandidate);
+    const body: unknown = await response.json().catch(() => null);
+    if (body === null || typeof body !== 'object') throw new Error(UNREADABLE);
+    const results = (body as { results?: unknown }).results;
+    if (results === undefined) return [];
+    if (!Array.isArray(results)) throw new Error(UNREADABLE);
+    return results
+      .filter((item): item is DirectoryItem => item !== null && typeof item === 'object' && !Array.isArray(item))
+      .map(toCandidate);
   } finally {
     clearTimeout(timer);
   }

@@ -97,6 +97,23 @@ export interface BuildConfig {
   readonly certificateVerifyOrigin: string;
   /** The support team's e-mail address, given in the help articles and in the chat's failure answers. */
   readonly supportEmail: string;
+  /** E-mail addresses (lower case) of the staff who may use field mode besides the administrators. Empty by default. */
+  readonly fieldAdminEmails: readonly string[];
+  /** Map search page opened for directions to an address (`?q={address}`); none by default. */
+  readonly mapSearchUrl: string;
+  /** Mail domain of the sales organisation, for the placeholder contact address of a prospect added without one. */
+  readonly salesMailDomain: string;
+}
+
+/** A comma-separated list of e-mail addresses, trimmed and in lower case. */
+function emailList(value: unknown): readonly string[] {
+  if (typeof value !== 'string') return [];
+  return Object.freeze(
+    value
+      .split(',')
+      .map((entry) => entry.trim().toLowerCase())
+      .filter((entry) => entry.includes('@')),
+  );
 }
 
 const apiOrigin = originOrRelative(env.VITE_API_ORIGIN);
@@ -120,4 +137,7 @@ export const CONFIG: BuildConfig = Object.freeze({
   remoteCovers: flag(env.VITE_REMOTE_COVERS, false),
   certificateVerifyOrigin: absoluteUrl(env.VITE_CERTIFICATE_VERIFY_ORIGIN, 'https://verify.calmeria.fr'),
   supportEmail: emailAddress(env.VITE_SUPPORT_EMAIL, 'support@calmeria.fr'),
+  fieldAdminEmails: emailList(env.VITE_FIELD_ADMIN_EMAILS),
+  mapSearchUrl: absoluteUrl(env.VITE_MAP_SEARCH_URL, ''),
+  salesMailDomain: text(env.VITE_SALES_MAIL_DOMAIN, 'calmeria.fr').replace(/^@/, ''),
 });

@@ -13,11 +13,11 @@ import { isAuthPath } from './navigation';
 
 /**
  * Always mounted so that playback continues (it holds the two audio decks); not displayed on the sign-in
- * pages, the kiosk and the employee screen.
+ * pages, the kiosk, the employee screen and field mode (field staff do not play the shop's music).
  */
 export function PlayerHost({ children }: { children?: ReactNode }) {
   const { pathname } = useLocation();
-  const hidden = isAuthPath(pathname) || pathname === '/kiosk' || pathname === '/employee';
+  const hidden = isAuthPath(pathname) || pathname === '/kiosk' || pathname === '/employee' || pathname === '/field';
   return (
     <div className="player-host" data-testid="player-host" hidden={hidden}>
       <PlayerDecks />
