@@ -7,6 +7,9 @@ import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-
 import { ScheduleRunnerHost } from '../../core/schedule/ScheduleRunnerHost';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
+import { AIDisclosureModal } from '../onboarding/AIDisclosureModal';
+import { IOSInstallPrompt } from '../onboarding/IOSInstallPrompt';
+import { PlayerTour } from '../onboarding/tours';
 import { Player } from '../player/Player';
 import { AppLayout } from './AppLayout';
 import { GlobalShortcuts } from './GlobalShortcuts';
@@ -28,6 +31,9 @@ import * as Views from './views';
 
 /** The full-screen player, fetched the first time it opens. */
 const NowPlaying = lazy(() => import('../nowPlaying/NowPlayingMount'));
+
+/** The onboarding, fetched only when a shop needs it. */
+const Onboarding = lazy(() => import('../onboarding/Onboarding').then((module) => ({ default: module.Onboarding })));
 
 /** A `?role=field` link opens field mode. */
 function useFieldRoleRedirect(): void {
@@ -85,11 +91,21 @@ export function AppShell() {
         queueDrawer={<QueueDrawerOverlay />}
       />
       <SupportWidgetSlot />
-      <DisclosureSlot />
-      <OnboardingSlot />
-      <TourSlot />
+      <DisclosureSlot>
+        <AIDisclosureModal />
+      </DisclosureSlot>
+      <OnboardingSlot>
+        <Suspense fallback={null}>
+          <Onboarding />
+        </Suspense>
+      </OnboardingSlot>
+      <TourSlot>
+        <PlayerTour />
+      </TourSlot>
       <ThemedNoticeArea />
-      <InstallPromptSlot />
+      <InstallPromptSlot>
+        <IOSInstallPrompt />
+      </InstallPromptSlot>
     </>
   );
 }
