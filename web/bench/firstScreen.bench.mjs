@@ -7,6 +7,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { preview } from 'vite';
+import { asReturningShop } from '../e2e/returningShop.mjs';
 
 const WEB_DIR = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 if (!existsSync(join(WEB_DIR, 'dist', 'index.html'))) {
@@ -50,6 +51,8 @@ function summary(label, entries) {
 
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  // The screen a shop sees every day, past the first-run guidance.
+  await asReturningShop(context);
   const page = await context.newPage();
   const assets = recordAssets(page);
   await page.goto(`${base}/`, { waitUntil: 'networkidle' });

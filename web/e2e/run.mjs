@@ -13,7 +13,9 @@
 //   context               the test's browser context (pages of one context share storage and channels)
 //   expect(cond, message) throws with `message` when `cond` is false
 //
-// Each test gets a fresh context. A failing test leaves a screenshot of each of its pages under
+// Each test gets a fresh context, which starts as a returning shop (e2e/returningShop.mjs: the AI disclosure
+// acknowledged, the onboarding answered, the tours seen) unless the test says `firstStart: true`, in which
+// case its storage starts empty as on a new computer. A failing test leaves a screenshot of each of its pages under
 // web/test-results/. The runner prints "N passed, N failed" and exits non-zero when anything failed.
 //
 // A page-test file written with `node:test` (it imports 'node:test' and manages its own browser and server,
@@ -24,6 +26,7 @@ import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { preview } from 'vite';
+import { asReturningShop } from './returningShop.mjs';
 
 const WEB_DIR = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const E2E_DIR = join(WEB_DIR, 'e2e');
@@ -94,6 +97,7 @@ async function runNodeTestFile(file) {
 async function runTest(browser, baseUrl, test) {
   if (test.standalone) return test.run();
   const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1280, height: 800 } });
+  if (!test.firstStart) await asReturningShop(context);
   const pages = [];
   const problems = [];
   const allowed = [];

@@ -76,14 +76,14 @@ function boxOf(element: Element): Box {
   return { top: rect.top, left: rect.left, width: rect.width, height: rect.height };
 }
 
-/** The target's box, measured again on every resize and scroll. */
+/** The target's box, measured again on every resize and scroll; null while the target is not in the page. */
 function useTargetBox(selector: string | null): Box | null {
-  const [box, setBox] = useState<Box | null>(null);
+  const [measured, setMeasured] = useState<{ selector: string; box: Box } | null>(null);
   useLayoutEffect(() => {
     if (!selector) return;
     const element = document.querySelector(selector);
     if (!element) return;
-    const measure = () => setBox(boxOf(element));
+    const measure = () => setMeasured({ selector, box: boxOf(element) });
     measure();
     if (isNearWindowEdge(boxOf(element), window.innerHeight)) {
       element.scrollIntoView?.({ behavior: 'smooth', block: 'center' });
@@ -95,7 +95,7 @@ function useTargetBox(selector: string | null): Box | null {
       window.removeEventListener('scroll', measure, true);
     };
   }, [selector]);
-  return selector ? box : null;
+  return measured && measured.selector === selector ? measured.box : null;
 }
 
 export function SpotlightTour({ tour, steps, allowed, attempt, waitMs, withBack, finishLabel, onEnd }: SpotlightTourProps) {
@@ -122,16 +122,15 @@ export function SpotlightTour({ tour, steps, allowed, attempt, waitMs, withBack,
     [tour, onEnd],
   );
 
-  // A step whose target has gone is passed; the tour finishes when it was the last.
-  const step = running ? steps[stepIndex] : undefined;
-  const targetMissing = step !== undefined && document.querySelector(step.target) === null;
+  // A step whose target is not in the page when it comes is passed; the tour finishes when it was the last.
   useEffect(() => {
-    if (!running || !targetMissing) return;
+    if (stepIndex === null || document.querySelector(steps[stepIndex].target)) return;
     if (stepIndex >= steps.length - 1) end('completed', stepIndex);
     else setStepIndex(stepIndex + 1);
-  }, [running, targetMissing, stepIndex, steps.length, end]);
+  }, [stepIndex, steps, end]);
 
-  const target = useTargetBox(step && !targetMissing ? step.target : null);
+  const step = running ? steps[stepIndex] : undefined;
+  const target = useTargetBox(step ? step.target : null);
 
   // The tooltip's real height, once it is drawn, places it exactly.
   useLayoutEffect(() => {
