@@ -57,6 +57,8 @@ export const tests = [
   {
     name: 'premier démarrage : la disclosure, l’onboarding jusqu’au bout, la visite du lecteur, puis plus rien après un rechargement',
     firstStart: true,
+    // The whole first start, a reload included, in one road.
+    timeoutMs: 120_000,
     async run({ newPage, expect, allowConsoleError }) {
       allowConsoleError(OFFLINE_COVERS);
       const page = await newPage('/');

@@ -15,8 +15,9 @@
 //
 // Each test gets a fresh context, which starts as a returning shop (e2e/returningShop.mjs: the AI disclosure
 // acknowledged, the onboarding answered, the tours seen) unless the test says `firstStart: true`, in which
-// case its storage starts empty as on a new computer. A failing test leaves a screenshot of each of its pages under
-// web/test-results/. The runner prints "N passed, N failed" and exits non-zero when anything failed.
+// case its storage starts empty as on a new computer. A test runs for at most 60 s, or its own `timeoutMs`.
+// A failing test leaves a screenshot of each of its pages under web/test-results/. The runner prints
+// "N passed, N failed" and exits non-zero when anything failed.
 //
 // A page-test file written with `node:test` (it imports 'node:test' and manages its own browser and server,
 // as the audio engine's tests do) runs in its own `node --test` process instead; it counts as one test.
@@ -127,7 +128,7 @@ async function runTest(browser, baseUrl, test) {
     },
   };
   try {
-    await withTimeout(test.run(harness), TEST_TIMEOUT_MS, test.name);
+    await withTimeout(test.run(harness), test.timeoutMs ?? TEST_TIMEOUT_MS, test.name);
     expect(problems.length === 0, problems.join('\n'));
   } catch (error) {
     mkdirSync(RESULTS_DIR, { recursive: true });
