@@ -101,7 +101,7 @@ function useTargetBox(selector: string | null): Box | null {
 export function SpotlightTour({ tour, steps, allowed, attempt, waitMs, withBack, finishLabel, onEnd }: SpotlightTourProps) {
   const [stepIndex, setStepIndex] = useState<number | null>(null);
   const ended = useRef(false);
-  const tooltipRef = useRef<HTMLDivElement>(null);
+  const [tooltip, setTooltip] = useState<HTMLDivElement | null>(null);
   const [tooltipHeight, setTooltipHeight] = useState(TOOLTIP_HEIGHT_GUESS);
 
   const running = stepIndex !== null;
@@ -132,11 +132,15 @@ export function SpotlightTour({ tour, steps, allowed, attempt, waitMs, withBack,
   const step = running ? steps[stepIndex] : undefined;
   const target = useTargetBox(step ? step.target : null);
 
-  // The tooltip's real height, once it is drawn, places it exactly.
+  // The tooltip's real height, once it is drawn (and whenever its text changes it), places it exactly.
   useLayoutEffect(() => {
-    const height = tooltipRef.current?.offsetHeight;
-    if (height && height !== tooltipHeight) setTooltipHeight(height);
-  }, [stepIndex, target, tooltipHeight]);
+    if (!tooltip) return;
+    const measure = () => setTooltipHeight(tooltip.offsetHeight || TOOLTIP_HEIGHT_GUESS);
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(tooltip);
+    return () => observer.disconnect();
+  }, [tooltip]);
 
   if (!running || !step || !target) return null;
   const last = stepIndex === steps.length - 1;
@@ -152,7 +156,7 @@ export function SpotlightTour({ tour, steps, allowed, attempt, waitMs, withBack,
           <div className="tour-spotlight" style={{ top: light.top, left: light.left, width: light.width, height: light.height }} />
         </Dialog.Overlay>
         <Dialog.Content
-          ref={tooltipRef}
+          ref={setTooltip}
           className="tour-tooltip"
           style={{ top: position.top, left: position.left, width: TOOLTIP_WIDTH }}
           data-placement={step.placement}
