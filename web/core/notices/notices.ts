@@ -101,16 +101,6 @@ export const NOTICES = {
   nowPlaying: (title: string) => notify('info', `En cours : ${title}`, { duration: 2000 }),
   cmdkHint: () => notify('info', 'Astuce : ⌘K pour rechercher partout', { duration: 4000 }),
   info: (text: string, options?: NoticeOptions) => notify('info', text, options),
-  preferencesSyncPending: () => notify('error', 'Préférences sauvegardées localement. Synchronisation serveur en attente.'),
-  identitySyncPending: () => notify('error', 'Identité sauvegardée localement. Synchronisation serveur en attente.'),
-  identityStepRequired: () =>
-    notify('error', 'Veuillez compléter l’étape identité pour générer votre certificat de diffusion.', { duration: 4000 }),
-  iosInstallPrompt: (onClose: () => void) =>
-    notify('info', 'Ajoutez Calmeria à votre écran d\'accueil pour une meilleure expérience — appuyez sur Partager puis "Sur l\'écran d\'accueil".', {
-      duration: 8000,
-      onDismiss: onClose,
-      onAutoClose: onClose,
-    }),
   storageUnavailable: () =>
     notify('warning', "Tes modifications ne peuvent pas être enregistrées sur cet ordinateur : elles seront perdues à la fermeture.", {
       duration: Infinity,

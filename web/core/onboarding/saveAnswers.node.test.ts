@@ -11,7 +11,7 @@ import { createOnboardingService } from '../../account/onboardingService';
 import { createRpcClient } from '../../account/rpcClient';
 import { startHttpPeer, type HttpPeer } from '../../account/testPeers.node';
 import { useBusinessProfile } from '../business/businessProfile';
-import { NOTICES } from '../notices/notices';
+import { ONBOARDING_NOTICES } from './onboardingNotices';
 import { MemoryStorage, resetStorageBackendForTests } from '../storage/storage';
 import { setUsageEventSink } from '../usage/recorder';
 import { sendAIDisclosureAcknowledgement } from '../settings/aiDisclosure';
@@ -118,7 +118,7 @@ describe('saving the onboarding answers', () => {
 
   it('survives both calls failing: answers kept, failures recorded, the preferences notice shown', async () => {
     failing = new Set(['userPreferences.set', 'playlists.generateMadeForYou']);
-    const notice = vi.spyOn(NOTICES, 'preferencesSyncPending').mockImplementation(() => {});
+    const notice = vi.spyOn(ONBOARDING_NOTICES, 'preferencesSyncPending').mockImplementation(() => {});
     const service = createOnboardingService(createRpcClient({ origin: peer.origin, getToken: () => null }));
 
     expect(await saveAnswers(spaAnswers(), service)).toEqual({ failed: true, playlists: [] });
@@ -150,7 +150,7 @@ describe('the establishment identity', () => {
 
   it('stays pending when the service refuses it, with the event and the notice', async () => {
     failing = new Set(['businessProfile.setEstablishmentIdentity']);
-    const notice = vi.spyOn(NOTICES, 'identitySyncPending').mockImplementation(() => {});
+    const notice = vi.spyOn(ONBOARDING_NOTICES, 'identitySyncPending').mockImplementation(() => {});
     const service = createOnboardingService(createRpcClient({ origin: peer.origin, getToken: () => null }));
     keepIdentityPending(identity);
     await sendIdentity(identity, service);
@@ -180,7 +180,7 @@ describe('a build without a service', () => {
     const network = vi.fn(() => Promise.reject(new Error('no request may be made')));
     vi.stubGlobal('fetch', network);
     const warning = vi.spyOn(console, 'warn');
-    const notices = [vi.spyOn(NOTICES, 'preferencesSyncPending'), vi.spyOn(NOTICES, 'identitySyncPending')];
+    const notices = [vi.spyOn(ONBOARDING_NOTICES, 'preferencesSyncPending'), vi.spyOn(ONBOARDING_NOTICES, 'identitySyncPending')];
     try {
       const client = createRpcClient({ origin: null });
       const service = createOnboardingService(client);

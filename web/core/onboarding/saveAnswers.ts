@@ -6,7 +6,7 @@
  */
 import { isServiceNotConfigured } from '../../account/serviceAvailability';
 import { useBusinessProfile, writeOnboardedRecord } from '../business/businessProfile';
-import { NOTICES } from '../notices/notices';
+import { ONBOARDING_NOTICES } from './onboardingNotices';
 import { STORAGE_KEYS } from '../storage/keys';
 import { removeKey, writeJson } from '../storage/storage';
 import { recordUsageEvent } from '../usage/recorder';
@@ -58,7 +58,7 @@ export async function saveAnswers(
   } catch (error) {
     if (!isServiceNotConfigured(error)) {
       recordUsageEvent('user_preferences_sync_failed', { error: errorText(error) });
-      NOTICES.preferencesSyncPending();
+      ONBOARDING_NOTICES.preferencesSyncPending();
     }
   }
 
@@ -94,6 +94,6 @@ export async function sendIdentity(identity: EstablishmentIdentity, service: Onb
     if (isServiceNotConfigured(error)) return;
     recordUsageEvent('establishment_identity_sync_failed', { error: errorText(error) });
     storePendingIdentity(identity);
-    NOTICES.identitySyncPending();
+    ONBOARDING_NOTICES.identitySyncPending();
   }
 }

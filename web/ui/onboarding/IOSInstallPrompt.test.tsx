@@ -1,5 +1,5 @@
 import { act, render } from '@testing-library/react';
-import { NOTICES } from '../../core/notices/notices';
+import { ONBOARDING_NOTICES } from '../../core/onboarding/onboardingNotices';
 import { IOSInstallPrompt, isIOSUserAgent } from './IOSInstallPrompt';
 
 const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.4 Mobile/15E148 Safari/604.1';
@@ -8,7 +8,7 @@ afterEach(() => vi.useRealTimers());
 
 function renderOn(userAgent: string) {
   vi.spyOn(navigator, 'userAgent', 'get').mockReturnValue(userAgent);
-  const shown = vi.spyOn(NOTICES, 'iosInstallPrompt').mockImplementation(() => {});
+  const shown = vi.spyOn(ONBOARDING_NOTICES, 'iosInstallPrompt').mockImplementation(() => {});
   vi.useFakeTimers();
   render(<IOSInstallPrompt />);
   return shown;

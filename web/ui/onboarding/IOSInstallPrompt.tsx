@@ -3,7 +3,7 @@
  * Calmeria to the home screen. Closing the notice or letting it time out stores that it was shown.
  */
 import { useEffect } from 'react';
-import { NOTICES } from '../../core/notices/notices';
+import { ONBOARDING_NOTICES } from '../../core/onboarding/onboardingNotices';
 import { STORAGE_KEYS, readKey } from '../../core/storage/keys';
 import { writeText } from '../../core/storage/storage';
 
@@ -26,7 +26,7 @@ export function IOSInstallPrompt() {
   useEffect(() => {
     if (!shouldOfferInstall()) return;
     const timer = window.setTimeout(() => {
-      NOTICES.iosInstallPrompt(() => writeText(STORAGE_KEYS.iosInstallPromptDismissed, '1', '[IOSInstallPrompt]'));
+      ONBOARDING_NOTICES.iosInstallPrompt(() => writeText(STORAGE_KEYS.iosInstallPromptDismissed, '1', '[IOSInstallPrompt]'));
     }, SHOW_AFTER_MS);
     return () => window.clearTimeout(timer);
   }, []);

@@ -3,6 +3,7 @@ import type { RpcClient } from '../../account/rpcClient';
 import { RpcProvider } from '../../account/RpcProvider';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import { NOTICES } from '../../core/notices/notices';
+import { ONBOARDING_NOTICES } from '../../core/onboarding/onboardingNotices';
 import { SettingsProvider, useSettingsContext } from '../../core/settings/SettingsProvider';
 import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
@@ -117,7 +118,7 @@ describe('Onboarding', () => {
   it('refuses "Passer" at the identity step for a signed-in account', async () => {
     auth.user = { id: 'u1', email: 'patron@hotel.fr' };
     auth.isGuest = false;
-    const refused = vi.spyOn(NOTICES, 'identityStepRequired').mockImplementation(() => {});
+    const refused = vi.spyOn(ONBOARDING_NOTICES, 'identityStepRequired').mockImplementation(() => {});
     renderOnboarding();
     await reachIdentityStep();
     fireEvent.click(screen.getByRole('button', { name: 'Passer' }));
@@ -128,7 +129,7 @@ describe('Onboarding', () => {
   });
 
   it('lets the guest pass the identity step', async () => {
-    const refused = vi.spyOn(NOTICES, 'identityStepRequired').mockImplementation(() => {});
+    const refused = vi.spyOn(ONBOARDING_NOTICES, 'identityStepRequired').mockImplementation(() => {});
     renderOnboarding();
     await reachIdentityStep();
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Passer' })));
@@ -146,7 +147,7 @@ describe('Onboarding', () => {
         return path === 'playlists.generateMadeForYou' ? Promise.resolve({ playlists: [] }) : Promise.resolve({ ok: true });
       }) as never,
     };
-    vi.spyOn(NOTICES, 'identitySyncPending').mockImplementation(() => {});
+    vi.spyOn(ONBOARDING_NOTICES, 'identitySyncPending').mockImplementation(() => {});
     renderOnboarding(client);
     await reachIdentityStep();
     // The service's profile fills the fields once.

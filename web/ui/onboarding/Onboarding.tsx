@@ -10,6 +10,7 @@ import { useAuth } from '../../account/auth/AuthProvider';
 import { createOnboardingService } from '../../account/onboardingService';
 import { useRpcClient } from '../../account/RpcProvider';
 import { NOTICES } from '../../core/notices/notices';
+import { ONBOARDING_NOTICES } from '../../core/onboarding/onboardingNotices';
 import {
   answer,
   businessLabel,
@@ -99,7 +100,7 @@ export function Onboarding() {
   const skip = async () => {
     if (busy) return;
     if (step === IDENTITY_STEP && user && !isGuest) {
-      NOTICES.identityStepRequired();
+      ONBOARDING_NOTICES.identityStepRequired();
       return;
     }
     const final = withSkipDefaults(answers);
