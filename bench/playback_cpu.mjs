@@ -12,6 +12,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
 import { AudioSink, DrivenHost, TestHome, sleep, waitUntil } from '../tests/e2e/harness.mjs';
 import { CATALOGUE, PLAY_IN_ORDER, STORAGE_KEYS, clickButton, openPlaylist, waitForSound } from '../tests/e2e/player_page.mjs';
+import { asReturningShop } from '../web/e2e/returningShop.mjs';
 
 const seconds = Number(process.env.BENCH_PLAY_SECONDS ?? 60);
 const root = resolve(import.meta.dirname, '..');
@@ -130,6 +131,8 @@ const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(
   });
   try {
     const page = context.pages()[0] ?? (await context.waitForEvent('page'));
+    // From the next navigation on, the first-run guidance is behind this shop.
+    await asReturningShop(context);
     await page.evaluate(([key, value]) => localStorage.setItem(key, JSON.stringify([value])), [STORAGE_KEYS.userPlaylists, PLAYLIST]);
     await page.goto(`${origin}/playlist/${PLAYLIST.id}`);
     await page.getByRole('button', { name: PLAY_IN_ORDER }).first().click();

@@ -10,6 +10,7 @@ import { createServer, createConnection } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { returningShopScript } from '../../web/e2e/returningShop.mjs';
 import { driverReady, Session } from './webdriver.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -214,9 +215,21 @@ process.on('exit', () => {
   for (const host of liveHosts) host.kill();
 });
 
+/**
+ * The script run at document start in the page: the recorder, preceded (unless `firstStart`) by the
+ * seeding of a returning shop, so that the first-run guidance does not cover the page under test.
+ */
+function pageScript(runDir, firstStart) {
+  const recorder = readFileSync(settings.pageRecorder, 'utf8');
+  const path = join(runDir, 'page_script.js');
+  writeFileSync(path, firstStart ? recorder : returningShopScript() + recorder);
+  return path;
+}
+
 /** One launch of the host, started by WebKitWebDriver, with its WebDriver session and control channel. */
 export class DrivenHost {
-  static async start(home, { args = [], name }) {
+  /** `firstStart`: the page's storage is left empty, as on a new computer (the AI disclosure then shows). */
+  static async start(home, { args = [], name, firstStart = false }) {
     const runDir = mkdtempSync(join(tmpdir(), 'calmeria-e2e-run-'));
     const port = await freePort();
     const driverLog = join(runDir, 'driver.log');
@@ -226,7 +239,7 @@ export class DrivenHost {
         CALMERIA_E2E_EXECUTABLE: settings.executable,
         CALMERIA_E2E_RUN_DIR: runDir,
         CALMERIA_TEST_CONTROL_SOCKET: join(runDir, 'control.sock'),
-        CALMERIA_TEST_PAGE_SCRIPT: settings.pageRecorder,
+        CALMERIA_TEST_PAGE_SCRIPT: pageScript(runDir, firstStart),
       }),
       stdio: ['ignore', 'pipe', 'pipe'],
     });

@@ -1,7 +1,8 @@
 // Provides the run's RPC client and query cache to everything below it.
 
 import { QueryClientProvider, type QueryClient } from '@tanstack/react-query';
-import { createContext, useContext, useState, type ReactNode } from 'react';
+import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
+import { connectAIDisclosureSender } from './aiDisclosureConnection';
 import { createQueryClient } from './queryClient';
 import { createRpcClient, type RpcClient } from './rpcClient';
 
@@ -17,6 +18,8 @@ export interface RpcProviderProps {
 export function RpcProvider({ children, client, queryClient }: RpcProviderProps) {
   const [rpc] = useState(() => client ?? createRpcClient());
   const [cache] = useState(() => queryClient ?? createQueryClient());
+  // The settings below acknowledge the AI disclosure through this client.
+  useEffect(() => connectAIDisclosureSender(rpc), [rpc]);
   return (
     <RpcClientContext.Provider value={rpc}>
       <QueryClientProvider client={cache}>{children}</QueryClientProvider>

@@ -8,6 +8,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { build, preview } from 'vite';
+import { asReturningShop } from '../e2e/returningShop.mjs';
 
 /** The first screen's JavaScript, gzip, that the player aims for. */
 const TARGET_FIRST_SCREEN_GZIP_KIB = 120;
@@ -88,6 +89,8 @@ async function printBundleAnalysis(chunkPaths) {
 
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  // The screen a shop sees every day, past the first-run guidance.
+  await asReturningShop(context);
   const page = await context.newPage();
   const assets = recordAssets(page);
   await page.goto(`${base}/`, { waitUntil: 'networkidle' });

@@ -93,6 +93,8 @@ export const tests = [
         'calmeria:onboarded', 'calmeria:schedule-v1', 'calmeria:local-zones', 'calmeria:eq-bands',
       ];
       await openWithStorage(page, baseUrl, '/', Object.fromEntries(keys.map((key, i) => [key, ['{oops', 'null', '42', '[[[]]]'][i % 4]])));
+      // An unreadable onboarding record counts as none: the onboarding comes back, and passing it opens the page.
+      await page.getByRole('dialog', { name: 'Bienvenue sur Calmeria' }).getByRole('button', { name: 'Passer' }).click();
       await page.getByRole('navigation', { name: 'Navigation principale' }).waitFor();
       await page.getByText('Aucune playlist', { exact: true }).waitFor();
       const theme = await page.getAttribute('html', 'data-theme');

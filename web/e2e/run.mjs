@@ -13,8 +13,11 @@
 //   context               the test's browser context (pages of one context share storage and channels)
 //   expect(cond, message) throws with `message` when `cond` is false
 //
-// Each test gets a fresh context. A failing test leaves a screenshot of each of its pages under
-// web/test-results/. The runner prints "N passed, N failed" and exits non-zero when anything failed.
+// Each test gets a fresh context, which starts as a returning shop (e2e/returningShop.mjs: the AI disclosure
+// acknowledged, the onboarding answered, the tours seen) unless the test says `firstStart: true`, in which
+// case its storage starts empty as on a new computer. A test runs for at most 60 s, or its own `timeoutMs`.
+// A failing test leaves a screenshot of each of its pages under web/test-results/. The runner prints
+// "N passed, N failed" and exits non-zero when anything failed.
 //
 // A page-test file written with `node:test` (it imports 'node:test' and manages its own browser and server,
 // as the audio engine's tests do) runs in its own `node --test` process instead; it counts as one test.
@@ -24,6 +27,7 @@ import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { preview } from 'vite';
+import { asReturningShop } from './returningShop.mjs';
 
 const WEB_DIR = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const E2E_DIR = join(WEB_DIR, 'e2e');
@@ -94,6 +98,7 @@ async function runNodeTestFile(file) {
 async function runTest(browser, baseUrl, test) {
   if (test.standalone) return test.run();
   const context = await browser.newContext({ locale: 'fr-FR', viewport: { width: 1280, height: 800 } });
+  if (!test.firstStart) await asReturningShop(context);
   const pages = [];
   const problems = [];
   const allowed = [];
@@ -123,7 +128,7 @@ async function runTest(browser, baseUrl, test) {
     },
   };
   try {
-    await withTimeout(test.run(harness), TEST_TIMEOUT_MS, test.name);
+    await withTimeout(test.run(harness), test.timeoutMs ?? TEST_TIMEOUT_MS, test.name);
     expect(problems.length === 0, problems.join('\n'));
   } catch (error) {
     mkdirSync(RESULTS_DIR, { recursive: true });

@@ -1,4 +1,4 @@
-import { act, screen, waitFor } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { STORAGE_KEYS } from '../core/storage/keys';
 import { useUIStore } from '../core/stores/uiStore';
 import { usePlayerStore } from '../core/stores/playerStore';
@@ -76,7 +76,12 @@ describe('App shell', () => {
       void usePlayerStore.persist.rehydrate();
     });
     renderApp('/');
-    expect(await screen.findByRole('navigation', { name: 'Navigation principale' })).toBeInTheDocument();
+    // Unreadable flags bring the first-start guidance back: the disclosure, then the onboarding.
+    fireEvent.click(await screen.findByRole('button', { name: "J'ai compris et j'accepte" }));
+    // (the onboarding's module is fetched on first use)
+    const onboarding = await screen.findByRole('dialog', { name: 'Bienvenue sur Calmeria' }, { timeout: 10_000 });
+    fireEvent.click(within(onboarding).getByRole('button', { name: 'Passer' }));
+    expect(await screen.findByRole('navigation', { name: 'Navigation principale' }, { timeout: 5000 })).toBeInTheDocument();
     expect(screen.getByRole('region', { name: /Notifications/ })).toBeInTheDocument();
     expect(usePlayerStore.getState()).toMatchObject({ currentTrack: null, playlist: [], volume: 0.7 });
   });

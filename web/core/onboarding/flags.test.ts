@@ -8,7 +8,19 @@ describe('onboarding flags', () => {
     expect([isPlayerTourNeeded(), isPlaylistTourNeeded()]).toEqual([false, true]);
     markPlaylistTourCompleted(5);
     expect(isPlaylistTourNeeded()).toBe(false);
-    localStorage.setItem('calmeria:onboarded', '{oops');
-    expect(isOnboardingNeeded()).toBe(false); // present, even unreadable: the onboarding was answered
+    localStorage.setItem('calmeria:onboarded', '{"businessType":"bar","moods":[],"completedAt":1}');
+    expect(isOnboardingNeeded()).toBe(false);
+  });
+
+  // A damaged value brings the guidance back rather than hiding it for good.
+  it.each([
+    ['calmeria:onboarded', '{oops'],
+    ['calmeria:onboarded', '"bar"'],
+    ['calmeria:onboarded', '[1,2]'],
+    ['calmeria:player-tour-completed-v1', 'hier'],
+    ['calmeria:playlist-tour-completed-v1', '-3'],
+  ])('count %s holding %j as not done', (key, raw) => {
+    localStorage.setItem(key, raw);
+    expect([isOnboardingNeeded(), isPlayerTourNeeded(), isPlaylistTourNeeded()]).toEqual([true, true, true]);
   });
 });

@@ -1,22 +1,23 @@
 /**
  * Whether the onboarding and the two guided tours are still due, and the actions that mark the tours done.
- * Each question is true while its key is absent.
+ * Each question is true while its key is absent; a value that cannot be read counts as absent, so a damaged
+ * record brings the guidance back instead of leaving the shop without it.
  */
 import { STORAGE_KEYS, readKey, type OnboardedRecord } from '../storage/keys';
-import { readText, writeText } from '../storage/storage';
+import { writeText } from '../storage/storage';
 
 const TAG = '[onboarding]';
 
 export function isOnboardingNeeded(): boolean {
-  return readText(STORAGE_KEYS.onboarded) === null;
+  return readKey('onboarded') === null;
 }
 
 export function isPlayerTourNeeded(): boolean {
-  return readText(STORAGE_KEYS.playerTourCompleted) === null;
+  return readKey('playerTourCompleted') === null;
 }
 
 export function isPlaylistTourNeeded(): boolean {
-  return readText(STORAGE_KEYS.playlistTourCompleted) === null;
+  return readKey('playlistTourCompleted') === null;
 }
 
 export function markPlayerTourCompleted(now: number = Date.now()): void {

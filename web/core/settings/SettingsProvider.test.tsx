@@ -104,7 +104,7 @@ describe('SettingsProvider', () => {
   });
 
   it('acknowledges the AI notice locally, tells the service, and survives a service failure', async () => {
-    const error = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const warning = vi.spyOn(console, 'warn').mockImplementation(() => {});
     const sent: unknown[] = [];
     setAIDisclosureSender(async (input) => {
       sent.push(input);
@@ -116,7 +116,7 @@ describe('SettingsProvider', () => {
     expect(result.current.hasAcknowledgedAIDisclosure).toBe(true);
     expect(localStorage.getItem('calmeria:ai-disclosure-acknowledged-v1')).toBe('true');
     expect(sent).toEqual([{ disclosureType: 'ai_first_launch' }]);
-    expect(error).toHaveBeenCalledWith('[ai-disclosure] DB persist failed (best-effort):', expect.any(Error));
+    expect(warning).toHaveBeenCalledWith('[ai-disclosure] DB persist failed (best-effort):', expect.any(Error));
     act(() => result.current.relaunchAIDisclosure());
     expect(result.current.hasAcknowledgedAIDisclosure).toBe(false);
     expect(localStorage.getItem('calmeria:ai-disclosure-acknowledged-v1')).toBeNull();

@@ -19,14 +19,23 @@ import {
   type Settings,
 } from './settings';
 
+/** The onboarding's answers: the stored record at start, every answer once the onboarding completes. */
+export interface UserPrefs extends OnboardedRecord {
+  ambiance?: string | null;
+  energyLevel?: string;
+  lyricsPreference?: string | null;
+  daypartMode?: string;
+  negativeFilters?: string[];
+}
+
 export interface SettingsContextValue {
   settings: Settings;
   updateSettings: (partial: Partial<Settings>) => void;
   resetSettings: () => void;
   showOnboarding: boolean;
   setShowOnboarding: (show: boolean) => void;
-  userPrefs: OnboardedRecord | null;
-  setUserPrefs: (prefs: OnboardedRecord | null) => void;
+  userPrefs: UserPrefs | null;
+  setUserPrefs: (prefs: UserPrefs | null) => void;
   hasAcknowledgedAIDisclosure: boolean;
   acknowledgeAIDisclosure: () => void;
   relaunchAIDisclosure: () => void;
@@ -66,7 +75,7 @@ function useAccentVariables(accentColor: string): void {
 export function SettingsProvider({ children }: { children: ReactNode }) {
   const [settings, setSettings] = useState<Settings>(readSettings);
   const [showOnboarding, setShowOnboarding] = useState<boolean>(isOnboardingNeeded);
-  const [userPrefs, setUserPrefs] = useState<OnboardedRecord | null>(readOnboardingRecord);
+  const [userPrefs, setUserPrefs] = useState<UserPrefs | null>(readOnboardingRecord);
   const [hasAcknowledgedAIDisclosure, setHasAcknowledged] = useState<boolean>(() => readKey('aiDisclosureAcknowledged'));
 
   useDocumentTheme(settings.theme);

@@ -10,8 +10,12 @@ export type AIDisclosureSender = (input: { disclosureType: typeof AI_DISCLOSURE_
 
 let sender: AIDisclosureSender | null = null;
 
-export function setAIDisclosureSender(next: AIDisclosureSender | null): void {
+/** Registers the call that tells the service; returns the function that unregisters it. */
+export function setAIDisclosureSender(next: AIDisclosureSender | null): () => void {
   sender = next;
+  return () => {
+    if (sender === next) sender = null;
+  };
 }
 
 /** Best effort: a failure is logged and forgotten; the local acknowledgement stands. */
@@ -20,6 +24,6 @@ export async function sendAIDisclosureAcknowledgement(): Promise<void> {
   try {
     await sender({ disclosureType: AI_DISCLOSURE_TYPE });
   } catch (error) {
-    console.error('[ai-disclosure] DB persist failed (best-effort):', error);
+    console.warn('[ai-disclosure] DB persist failed (best-effort):', error);
   }
 }

@@ -7,6 +7,9 @@ import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-
 import { ScheduleRunnerHost } from '../../core/schedule/ScheduleRunnerHost';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
+import { AIDisclosureModal } from '../onboarding/AIDisclosureModal';
+import { IOSInstallPrompt } from '../onboarding/IOSInstallPrompt';
+import { PlayerTour } from '../onboarding/tours';
 import { Player } from '../player/Player';
 import { AppLayout } from './AppLayout';
 import { GlobalShortcuts } from './GlobalShortcuts';
@@ -31,6 +34,9 @@ const NowPlaying = lazy(() => import('../nowPlaying/NowPlayingMount'));
 
 /** The support widget, fetched after the first screen. */
 const SupportWidget = lazy(() => import('../support/SAVChatWidget'));
+
+/** The onboarding, fetched only when a shop needs it. */
+const Onboarding = lazy(() => import('../onboarding/Onboarding').then((module) => ({ default: module.Onboarding })));
 
 /** A `?role=field` link opens field mode. */
 function useFieldRoleRedirect(): void {
@@ -100,11 +106,21 @@ export function AppShell() {
           <SupportWidget />
         </Suspense>
       </SupportWidgetSlot>
-      <DisclosureSlot />
-      <OnboardingSlot />
-      <TourSlot />
+      <DisclosureSlot>
+        <AIDisclosureModal />
+      </DisclosureSlot>
+      <OnboardingSlot>
+        <Suspense fallback={null}>
+          <Onboarding />
+        </Suspense>
+      </OnboardingSlot>
+      <TourSlot>
+        <PlayerTour />
+      </TourSlot>
       <ThemedNoticeArea />
-      <InstallPromptSlot />
+      <InstallPromptSlot>
+        <IOSInstallPrompt />
+      </InstallPromptSlot>
     </>
   );
 }

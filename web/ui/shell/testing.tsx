@@ -17,9 +17,32 @@ export interface RenderAppOptions {
   auth?: Omit<AuthProviderProps, 'children'>;
   library?: SidebarLibrary;
   rpcClient?: RpcClient;
+  /**
+   * A shop's very first start: the storage is left as the test made it, so the AI disclosure, the
+   * onboarding and the tours are due. Otherwise the shop is a returning one (see `seedReturningShop`).
+   */
+  firstStart?: boolean;
 }
 
-export function renderApp(path: string, { auth, library, rpcClient }: RenderAppOptions = {}) {
+/**
+ * The flags of a shop that has acknowledged the AI disclosure, answered the onboarding and seen both tours.
+ * Keys the test has already set are left alone.
+ */
+export const RETURNING_SHOP_FLAGS: Readonly<Record<string, string>> = Object.freeze({
+  'calmeria:ai-disclosure-acknowledged-v1': 'true',
+  'calmeria:onboarded': JSON.stringify({ businessType: 'restaurant', moods: ['chill'], completedAt: 1_700_000_000_000 }),
+  'calmeria:player-tour-completed-v1': '1700000000000',
+  'calmeria:playlist-tour-completed-v1': '1700000000000',
+});
+
+export function seedReturningShop(): void {
+  for (const [key, value] of Object.entries(RETURNING_SHOP_FLAGS)) {
+    if (localStorage.getItem(key) === null) localStorage.setItem(key, value);
+  }
+}
+
+export function renderApp(path: string, { auth, library, rpcClient, firstStart = false }: RenderAppOptions = {}) {
+  if (!firstStart) seedReturningShop();
   const shell = (
     <>
       <AppShell />

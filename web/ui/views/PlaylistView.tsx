@@ -20,6 +20,7 @@ import { addTracksToQueueFront, addTracksToUserPlaylist, sharePlaylist, toggleLi
 import { planPlayback, type PlayOrder } from '../playlist/playOrders';
 import { PlayControls } from '../playlist/PlayControls';
 import { PlaylistHeader } from '../playlist/PlaylistHeader';
+import { PlaylistTour } from '../onboarding/tours';
 import { resolveShownPlaylist, tracksOf } from '../playlist/shownPlaylist';
 import { SimilarPlaylists } from '../playlist/SimilarPlaylists';
 import { TrackList } from '../playlist/TrackList';
@@ -126,6 +127,7 @@ export default function PlaylistView() {
           />
         </>
       ) : null}
+      <PlaylistTour key={shown.id} curated={shown.isDefault && !shown.isUserPlaylist} />
     </div>
   );
 }
