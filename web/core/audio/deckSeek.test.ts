@@ -68,6 +68,18 @@ it('time really played is not running away', () => {
   expect(el.seeks).toEqual([10]);
 });
 
+it('a deck moved elsewhere by someone else is left there', () => {
+  const { el, media, plays } = deck();
+  seekDeck(media, 9);
+  plays(9);
+  vi.advanceTimersByTime(500);
+  el.currentTime = 90;
+  el.dispatchEvent(new Event('seeking'));
+  plays(90);
+  expect(el.seeks).toEqual([9, 90]);
+  expect(recoverRunawayEnd(media)).toBe(false);
+});
+
 it('a paused deck is watched from when it plays', () => {
   const { el, media, plays } = deck();
   el.paused = true;

@@ -42,10 +42,16 @@ export function seekDeck(el: HTMLMediaElement, seconds: number): void {
     const played = (t - watch.playingSince) / 1000;
     if (el.currentTime - watch.target - played > RUN_AWAY_S) reseek(el, watch);
   };
+  // Moved elsewhere by someone else (the engine, a test, the browser's own controls): not ours to watch.
+  const movedElsewhere = () => {
+    if (Math.abs(el.currentTime - watch.target) > RUN_AWAY_S) watch.stop();
+  };
   const events = ['timeupdate', 'playing'] as const;
   for (const name of events) el.addEventListener(name, check);
+  el.addEventListener('seeking', movedElsewhere);
   watch.stop = () => {
     for (const name of events) el.removeEventListener(name, check);
+    el.removeEventListener('seeking', movedElsewhere);
     if (watches.get(el) === watch) watches.delete(el);
   };
   watches.set(el, watch);
