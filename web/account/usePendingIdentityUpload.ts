@@ -1,7 +1,7 @@
 /**
  * Retries, once per start, the establishment identity that onboarding could not deliver
- * (`calmeria:identity-pending`). Sent once the session is known, so that the request carries it; removed
- * when the service takes it, kept for the next start when it does not. Silent either way.
+ * (`calmeria:identity-pending`). Sent once someone is signed in, so that the request carries the session;
+ * removed when the service takes it, kept for the next start when it does not. Silent either way.
  */
 import { useEffect } from 'react';
 import { STORAGE_KEYS } from '../core/storage/keys';
@@ -43,13 +43,17 @@ export async function uploadPendingIdentity(client: RpcClient): Promise<Identity
 // One upload per client, that is per run of the application (and not again when the shell remounts).
 const uploadedWith = new WeakSet<RpcClient>();
 
-/** Runs the pending identity upload once, as soon as the authentication provider has finished loading. */
+/**
+ * Runs the pending identity upload once, as soon as the authentication provider has finished loading and
+ * someone is signed in (the guest of a build without hosted authentication included).
+ */
 export function usePendingIdentityUpload(): void {
   const client = useRpcClient();
-  const { loading } = useAuth();
+  const { loading, user } = useAuth();
+  const signedIn = !loading && user !== null;
   useEffect(() => {
-    if (loading || uploadedWith.has(client)) return;
+    if (!signedIn || uploadedWith.has(client)) return;
     uploadedWith.add(client);
     void uploadPendingIdentity(client);
-  }, [client, loading]);
+  }, [client, signedIn]);
 }
