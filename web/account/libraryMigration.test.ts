@@ -207,54 +207,52 @@ describe('runLibraryMigrationV2', () => {
   });
 });
 
-/** A lock manager with the Web Locks semantics that matter here: one holder per name, the others queue. */
-function fifoLocks(): LockRequester & { requested: string[] } {
-  const tails = new Map<string, Promise<unknown>>();
+/** The Web Locks semantics that matter here: `ifAvailable` hands `null` to the callback when the lock is held. */
+function lockManager(): LockRequester & { requested: string[] } {
+  const held = new Set<string>();
   const requested: string[] = [];
   return {
     requested,
-    request<T>(name: string, callback: () => T | Promise<T>): Promise<T> {
+    request(name, _options, callback) {
       requested.push(name);
-      const previous = tails.get(name) ?? Promise.resolve();
-      const run = previous.then(() => callback());
-      tails.set(name, run.catch(() => {}));
-      return run;
+      if (held.has(name)) return callback(null);
+      held.add(name);
+      return callback({ name }).finally(() => held.delete(name));
     },
   };
 }
 
 describe('startLibraryMigration', () => {
-  it('runs once per page run, under the migration lock', async () => {
-    start({ [K.onboarded]: onboarded({ businessType: 'hotel' }) });
-    const locks = fifoLocks();
+  let locks: ReturnType<typeof lockManager>;
+  beforeEach(() => {
+    locks = lockManager();
     Object.defineProperty(navigator, 'locks', { value: locks, configurable: true });
     vi.spyOn(console, 'info').mockImplementation(() => {});
-    try {
-      const [first, second] = await Promise.all([startLibraryMigration(), startLibraryMigration()]);
-      expect(first).toBe(second);
-      expect(first).toMatchObject({ applied: true, businessType: 'hotel', seededCount: 3 });
-      expect(locks.requested).toEqual([LIBRARY_MIGRATION_LOCK]);
-      expect(migrationEvents()).toHaveLength(1);
-    } finally {
-      Reflect.deleteProperty(navigator, 'locks');
-    }
+  });
+  afterEach(() => {
+    Reflect.deleteProperty(navigator, 'locks');
   });
 
-  it('two windows starting together: the second waits for the first and finds the library migrated', async () => {
+  it('runs once per page run, under the migration lock', async () => {
+    start({ [K.onboarded]: onboarded({ businessType: 'hotel' }) });
+    const [first, second] = await Promise.all([startLibraryMigration(), startLibraryMigration()]);
+    expect(first).toBe(second);
+    expect(first).toMatchObject({ applied: true, businessType: 'hotel', seededCount: 3 });
+    expect(locks.requested).toEqual([LIBRARY_MIGRATION_LOCK]);
+    expect(migrationEvents()).toHaveLength(1);
+  });
+
+  it('two windows starting together: the second leaves the migration to the first, whatever its storage shows', async () => {
     start({ [K.onboarded]: onboarded({ businessType: 'restaurant' }) });
-    const locks = fifoLocks();
-    Object.defineProperty(navigator, 'locks', { value: locks, configurable: true });
-    vi.spyOn(console, 'info').mockImplementation(() => {});
-    try {
-      const firstWindow = startLibraryMigration();
-      resetLibraryMigrationForTests(); // the second window has its own run of the page
-      const secondWindow = startLibraryMigration();
-      expect(await firstWindow).toMatchObject({ applied: true, requiresBanner: true });
-      expect(await secondWindow).toEqual({ skipped: true, reason: 'already_migrated' });
-      expect(migrationEvents()).toEqual([['migration_v2_applied', { businessType: 'restaurant', seededCount: 3 }]]);
-      expect(JSON.parse(localStorage.getItem(K.likedPlaylists)!)).toEqual(MIGRATION_SEEDS.restaurant);
-    } finally {
-      Reflect.deleteProperty(navigator, 'locks');
-    }
+    expect(await startLibraryMigration()).toMatchObject({ applied: true, requiresBanner: true });
+
+    // The second window has its own run of the page, and its view of the storage may not have the first
+    // window's writes yet.
+    resetLibraryMigrationForTests();
+    localStorage.removeItem(K.migrationVersion);
+    localStorage.removeItem(K.likedPlaylists);
+    reloadLikedPlaylists();
+    expect(await startLibraryMigration()).toEqual({ skipped: true, reason: 'already_migrated' });
+    expect(migrationEvents()).toEqual([['migration_v2_applied', { businessType: 'restaurant', seededCount: 3 }]]);
   });
 });

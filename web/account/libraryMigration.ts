@@ -4,7 +4,7 @@
  * Every outcome is returned as a small record; nothing here throws, whatever the old keys hold.
  */
 import { getLikedPlaylistIds, replaceLikedPlaylists } from '../core/playlists/likedPlaylists';
-import { runExclusiveAcrossWindows } from '../core/storage/crossWindowLock';
+import { runInOneWindow } from '../core/storage/crossWindowLock';
 import { STORAGE_KEYS, decodeTextList, readKey } from '../core/storage/keys';
 import { parseJson, readText, writeText } from '../core/storage/storage';
 import { isPlainObject } from '../core/storage/values';
@@ -102,12 +102,13 @@ export const LIBRARY_MIGRATION_LOCK = 'calmeria:library-migration';
 let startedThisRun: Promise<LibraryMigrationOutcome> | null = null;
 
 /**
- * The start-up migration: once per run of this page, and one window at a time, so that a second window
- * starting together waits for the first and then finds the library migrated.
+ * The start-up migration: once per run of this page, and in one open window only. A window that starts
+ * while another one holds the migration lock leaves the migration to it (which counts as migrated).
  */
 export function startLibraryMigration(): Promise<LibraryMigrationOutcome> {
-  startedThisRun ??= runExclusiveAcrossWindows(LIBRARY_MIGRATION_LOCK, () => runLibraryMigrationV2()).then(
-    (outcome) => {
+  startedThisRun ??= runInOneWindow(LIBRARY_MIGRATION_LOCK, () => runLibraryMigrationV2()).then(
+    (run): LibraryMigrationOutcome => {
+      const outcome: LibraryMigrationOutcome = run.ran ? run.result : { skipped: true, reason: 'already_migrated' };
       console.info(`${TAG} outcome:`, 'applied' in outcome ? 'applied' : outcome.reason);
       return outcome;
     },

@@ -47,35 +47,16 @@ export const tests = [
     name: 'deux fenêtres qui démarrent ensemble migrent la bibliothèque une seule fois, sans rien perdre',
     async run({ baseUrl, newPage, expect, allowConsoleError }) {
       allowConsoleError(OFFLINE);
-      // A third page of the origin holds the migration lock, so that both windows are surely waiting for it
-      // at the same time; it lets go once both have asked.
-      const holder = await newPage(null);
-      await storeOldCafe(holder, baseUrl);
-      await holder.evaluate(
-        (name) =>
-          new Promise((held) => {
-            navigator.locks.request(name, () => {
-              held();
-              return new Promise((release) => (window.releaseMigrationLock = release));
-            });
-          }),
-        MIGRATION_LOCK,
-      );
+      const storagePage = await newPage(null);
+      await storeOldCafe(storagePage, baseUrl);
 
       const windows = [await newPage(null), await newPage(null)];
       const outcomes = watchOutcomes(windows);
       await Promise.all(windows.map((page) => page.goto(`${baseUrl}/`)));
-      await until(
-        () => holder.evaluate(async (name) => (await navigator.locks.query()).pending.filter((lock) => lock.name === name).length === 2, MIGRATION_LOCK),
-        'both windows waiting for the migration lock',
-      );
-      expect(outcomes.length === 0, `a window migrated without the lock: ${outcomes}`);
-      await holder.evaluate(() => window.releaseMigrationLock());
-
       await until(() => outcomes.length === 2, 'both migration outcomes');
       expect(JSON.stringify([...outcomes].sort()) === '["already_migrated","applied"]', `outcomes: ${JSON.stringify(outcomes)}`);
 
-      const stored = await holder.evaluate(() => ({
+      const stored = await storagePage.evaluate(() => ({
         version: localStorage.getItem('calmeria:migration-version'),
         likedPlaylists: JSON.parse(localStorage.getItem('calmeria:liked-playlists')),
         userPlaylists: JSON.parse(localStorage.getItem('calmeria:user-playlists')),
@@ -86,9 +67,14 @@ export const tests = [
       expect(JSON.stringify(stored.userPlaylists) === JSON.stringify(USER_PLAYLISTS), `user playlists ${JSON.stringify(stored.userPlaylists)}`);
       expect(stored.liked === '[6,1]', `liked tracks ${stored.liked}`);
 
-      // The window that migrated tells the shop; a later start does not migrate or tell again.
+      // The window that migrated tells the shop and keeps the migration to itself while it is open.
       const migrated = windows[outcomes.indexOf('applied')];
       await migrated.getByRole('status').filter({ hasText: 'Nous avons réorganisé votre bibliothèque.' }).waitFor();
+      const held = await storagePage.evaluate(async (name) => (await navigator.locks.query()).held.filter((lock) => lock.name === name).length, MIGRATION_LOCK);
+      expect(held === 1, `migration lock held ${held} times`);
+
+      // Once every window is closed, a later start finds the library migrated.
+      for (const page of windows) await page.close();
       const next = await newPage(null);
       const nextOutcome = watchOutcomes([next]);
       await next.goto(`${baseUrl}/`);
