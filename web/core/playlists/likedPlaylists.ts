@@ -39,6 +39,17 @@ export function toggleLikedPlaylist(playlistId: string, source = 'unknown'): voi
   notify();
 }
 
+/**
+ * Replaces the whole set (the library migration seeds it this way): kept in memory at once, then stored.
+ * Records no like event. Returns whether the storage took it.
+ */
+export function replaceLikedPlaylists(playlistIds: readonly string[]): boolean {
+  liked = new Set(playlistIds);
+  const stored = writeJson(STORAGE_KEYS.likedPlaylists, [...liked], TAG);
+  notify();
+  return stored;
+}
+
 /** Reloads the test seam: reads the stored set again. */
 export function reloadLikedPlaylists(): void {
   liked = new Set(readKey('likedPlaylists'));

@@ -1,12 +1,14 @@
 /**
  * The frame of every signed-in page: skip link, the header of narrow layouts, the sidebar (a column on
- * wide screens, a drawer below), the main area with the routed view, and the bottom tabs on phones.
+ * wide screens, a drawer below), the main area with the migration notice and the routed view, and the
+ * bottom tabs on phones.
  */
 import { Suspense } from 'react';
 import { Menu, X } from 'lucide-react';
 import { Route, Routes } from 'react-router';
 import { useUIStore } from '../../core/stores/uiStore';
 import { BottomTabs } from './BottomTabs';
+import { MigrationBanner } from './MigrationBanner';
 import { RouteSkeleton } from './RouteSkeleton';
 import { Sidebar, Wordmark } from './Sidebar';
 import { useIsMobile } from './useIsMobile';
@@ -42,6 +44,7 @@ export function AppLayout() {
         <Sidebar />
       </div>
       <main id="main" className="main-content" tabIndex={-1}>
+        <MigrationBanner />
         <Suspense fallback={<RouteSkeleton />}>
           <Routes>
             <Route index element={<Views.HomeView />} />

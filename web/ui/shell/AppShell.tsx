@@ -1,9 +1,13 @@
 /**
- * The shell root: announcer, shortcuts, the schedule runner, the routes, the always-mounted player host, the
- * overlays and the other slots, and the notice area — in that order.
+ * The shell root. Start-up effects: the like synchronisation, the pending identity upload, then the library
+ * migration. Then the announcer, shortcuts, the schedule runner, the routes, the always-mounted player host,
+ * the overlays and the other slots, and the notice area — in that order.
  */
 import { lazy, Suspense, useEffect } from 'react';
 import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-router';
+import { useLibraryMigration } from '../../account/useLibraryMigration';
+import { useLikeSync } from '../../account/useLikeSync';
+import { usePendingIdentityUpload } from '../../account/usePendingIdentityUpload';
 import { ScheduleRunnerHost } from '../../core/schedule/ScheduleRunnerHost';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
@@ -55,7 +59,10 @@ function ThemedNoticeArea() {
 }
 
 export function AppShell() {
+  useLikeSync();
+  usePendingIdentityUpload();
   useFieldRoleRedirect();
+  useLibraryMigration();
   return (
     <>
       <TrackAnnouncer />
