@@ -1,5 +1,6 @@
-// A returning shop for page tests: the AI disclosure acknowledged, the onboarding answered and both
-// spotlight tours seen, so that a test lands on the page it opens instead of the first-run guidance.
+// A returning shop for page tests: the AI disclosure acknowledged, the onboarding answered, both
+// spotlight tours seen and the library reorganised, so that a test lands on the page it opens instead of
+// the first-run guidance.
 //
 // The runner (e2e/run.mjs) applies it to every test's browser context unless the test says
 // `firstStart: true`. Files that make their own browser context call `asReturningShop(context)`; the host's
@@ -14,6 +15,8 @@ export const RETURNING_SHOP_FLAGS = Object.freeze({
   'calmeria:onboarded': JSON.stringify({ businessType: 'restaurant', moods: ['chill'], completedAt: 1_700_000_000_000 }),
   'calmeria:player-tour-completed-v1': '1700000000000',
   'calmeria:playlist-tour-completed-v1': '1700000000000',
+  // Its library was reorganised already: no reorganisation notice.
+  'calmeria:migration-version': '2',
 });
 
 /** Not a key of the application: tells the seeding that this storage was seeded already. */

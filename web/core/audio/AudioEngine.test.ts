@@ -4,6 +4,7 @@ import { AudioEngine } from './AudioEngine';
 
 class StandInDeck {
   private source = '';
+  readonly dataset: Record<string, string> = {};
   paused = true;
   currentTime = 0;
   duration = Number.NaN;

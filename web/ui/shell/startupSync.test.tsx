@@ -19,6 +19,8 @@ afterEach(() => useUIStore.getState().resetUIStore());
 describe('start-up of the shell', () => {
   it('migrates a shop that onboarded before the reorganisation and shows the notice at the top of the main area', async () => {
     localStorage.setItem(STORAGE_KEYS.onboarded, JSON.stringify({ businessType: 'office', moods: [], completedAt: 1 }));
+    // The library as the version before the reorganisation left it.
+    localStorage.setItem(STORAGE_KEYS.migrationVersion, '1');
     reloadLikedPlaylists();
     renderApp('/');
 

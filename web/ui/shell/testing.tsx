@@ -33,6 +33,8 @@ export const RETURNING_SHOP_FLAGS: Readonly<Record<string, string>> = Object.fre
   'calmeria:onboarded': JSON.stringify({ businessType: 'restaurant', moods: ['chill'], completedAt: 1_700_000_000_000 }),
   'calmeria:player-tour-completed-v1': '1700000000000',
   'calmeria:playlist-tour-completed-v1': '1700000000000',
+  // Its library was reorganised already: no reorganisation notice.
+  'calmeria:migration-version': '2',
 });
 
 export function seedReturningShop(): void {
