@@ -92,6 +92,18 @@ it('a paused deck is watched from when it plays', () => {
   expect(el.seeks).toEqual([30, 30]);
 });
 
+it('a deck that played out the little that was left after its seek really ends', () => {
+  const { el, media, plays, ends } = deck();
+  seekDeck(media, 96.5);
+  plays(96.5);
+  vi.advanceTimersByTime(1500);
+  plays(98);
+  vi.advanceTimersByTime(2000);
+  ends();
+  expect(recoverRunawayEnd(media)).toBe(false);
+  expect(el.play).not.toHaveBeenCalled();
+});
+
 it.each([
   { name: 'a seek that ran to the end is moved back and played', target: 40, forget: false, recovered: true },
   { name: 'a seek close to the end really ends', target: 99, forget: false, recovered: false },

@@ -75,7 +75,11 @@ function reseek(el: HTMLMediaElement, watch: Watch): boolean {
  */
 export function recoverRunawayEnd(el: HTMLMediaElement): boolean {
   const watch = watches.get(el);
-  if (!watch || !(el.duration - watch.target > RUN_AWAY_S)) return false;
+  if (!watch) return false;
+  const left = el.duration - watch.target;
+  // Played for about the time that was left: a real end.
+  const played = watch.playingSince === null ? 0 : (now() - watch.playingSince) / 1000;
+  if (!(left - played > RUN_AWAY_S)) return false;
   if (!reseek(el, watch)) return false;
   el.play().catch(() => {
     // A refusal here surfaces through the controller's own start checks on the next play.
