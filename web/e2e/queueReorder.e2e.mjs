@@ -69,7 +69,13 @@ test('the keyboard moves a focused grip: Space, two arrows down, Space', async (
   await page.keyboard.press('Space');
   await page.locator('.queue-row--dragging').waitFor();
   for (let step = 0; step < 2; step++) {
+    const before = await page.locator('.queue-row--dragging').boundingBox();
     await page.keyboard.press('ArrowDown');
+    // The move must have begun before it can have ended: a row still at its old place is not yet moved.
+    await page.waitForFunction((top) => {
+      const row = document.querySelector('.queue-row--dragging')?.getBoundingClientRect();
+      return row !== undefined && Math.abs(row.top - top) > 1;
+    }, before.y);
     await waitForStillness(page, '.queue-row--dragging');
   }
   await page.keyboard.press('Space');
