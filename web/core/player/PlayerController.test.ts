@@ -21,7 +21,11 @@ interface Setup {
 
 let live: PlayerController[] = [];
 /** The controller's stall watch: what it watches, and how a test reports a stall. */
-let stallWatch: { currentDeck: () => HTMLMediaElement | null; onStall: (deck: HTMLMediaElement) => void } | null = null;
+let stallWatch: {
+  currentDeck: () => HTMLMediaElement | null;
+  onStall: (deck: HTMLMediaElement) => void;
+  clock?: () => number;
+} | null = null;
 
 /** The page's session storage, one per test. */
 function memorySession(entries: Record<string, string> = {}) {
@@ -65,8 +69,8 @@ function setup({ playlist = [t1, t2, t3], index = 0, random = 0, currentTime = 0
     // A stand-in deck is heard once it is started.
     confirmStart: async (deck) => !deck.paused,
     session: playingSession(memorySession().storage),
-    watchStalls: (currentDeck, onStall) => {
-      stallWatch = { currentDeck, onStall };
+    watchStalls: (currentDeck, onStall, clock) => {
+      stallWatch = { currentDeck, onStall, clock };
       return () => (stallWatch = null);
     },
     ...deps,
@@ -415,6 +419,14 @@ describe('around the decks', () => {
       }
       controller.destroy();
     }
+  });
+
+  it('measures a stall on the sound\'s clock when the engine has one', () => {
+    const withClock = Object.assign(new FakeEngine(), { audioClockMs: () => 4321 });
+    const { controller } = setup();
+    expect(stallWatch?.clock).toBeUndefined();
+    controller.attachEngine(withClock);
+    expect(stallWatch?.clock?.()).toBe(4321);
   });
 
   it('a playing deck whose position stands still is loaded again at its position and started', async () => {

@@ -43,6 +43,11 @@ export interface PlayerEngine {
   readonly idleElement: HTMLMediaElement | null;
   /** True while the audio graph waits for a user gesture (a browser's rule; the desktop host allows sound). */
   readonly audioSuspended?: boolean;
+  /**
+   * The audio graph's own clock in milliseconds, when there is a graph: it runs with the sound (it stands
+   * still while the graph is suspended), unlike the page's clocks.
+   */
+  audioClockMs?(): number;
   getSnapshot(): { readonly crossfading: boolean };
   subscribe(listener: () => void): () => void;
   skipNow(file: string): Promise<void>;
@@ -120,7 +125,11 @@ export interface PlayerControllerDeps {
   /** Whether the page was playing before it was reloaded; defaults to the page's session storage. */
   session?: PlayingSession;
   /** Watches the active deck for a position that stands still while it plays; returns the stop. */
-  watchStalls?: (currentDeck: () => HTMLMediaElement | null, onStall: (deck: HTMLMediaElement) => void) => () => void;
+  watchStalls?: (
+    currentDeck: () => HTMLMediaElement | null,
+    onStall: (deck: HTMLMediaElement) => void,
+    clock?: () => number,
+  ) => () => void;
 }
 
 /** The controller's own state, shown by the views (queue drawer, mode and repeat buttons). */
@@ -205,7 +214,7 @@ export class PlayerController {
       // Only the desktop host reloads a lost page and lets it start sound without a click; a browser's
       // reload is the listener's own, and its autoplay rules would refuse the resume anyway.
       session: isInsideDesktopHost() ? playingSession() : playingSession(null),
-      watchStalls: (currentDeck, onStall) => watchForStalls(currentDeck, onStall),
+      watchStalls: (currentDeck, onStall, clock) => watchForStalls(currentDeck, onStall, clock ? { now: clock } : {}),
       ...deps,
     };
     this.sessionId = this.deps.sessionId;
@@ -561,7 +570,10 @@ export class PlayerController {
       this.syncActiveDeck();
       this.refreshMediaControls();
     });
-    const stopStallWatch = this.deps.watchStalls(() => this.activeDeck, (deck) => this.recoverStalledDeck(deck));
+    // A stall is measured on the sound's clock where there is one: a deck's position stands still while
+    // the sound goes on, not while the page's timers are merely late or played fast (a test's clock).
+    const audioClock = engine.audioClockMs ? () => engine.audioClockMs!() : undefined;
+    const stopStallWatch = this.deps.watchStalls(() => this.activeDeck, (deck) => this.recoverStalledDeck(deck), audioClock);
     this.engineCleanup = () => {
       stopStallWatch();
       offComplete();
