@@ -15,7 +15,7 @@ import {
   type ScheduleSet,
 } from '../../core/schedule/scheduleRecord';
 import { useSchedule, type ScheduleValue } from '../../core/schedule/useSchedule';
-import { DeleteSetDialog } from '../schedule/DeleteSetDialog';
+import { ConfirmDeleteDialog } from '../components/ConfirmDeleteDialog';
 import { ScheduleGrid, type CellAddress, type PaintMode } from '../schedule/ScheduleGrid';
 import { useWallClock } from '../schedule/useWallClock';
 import '../schedule/schedule.css';
@@ -158,7 +158,13 @@ function SetCard({ set, schedule, playlistsById, today, currentSlot, onPressCell
           onActivateCell={onActivateCell}
         />
       )}
-      <DeleteSetDialog open={confirming} onOpenChange={setConfirming} onConfirm={() => schedule.removeSet(set.id)} />
+      <ConfirmDeleteDialog
+        open={confirming}
+        onOpenChange={setConfirming}
+        onConfirm={() => schedule.removeSet(set.id)}
+        title="Supprimer cette programmation ?"
+        classPrefix="schedule-dialog"
+      />
     </section>
   );
 }

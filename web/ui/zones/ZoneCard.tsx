@@ -9,7 +9,7 @@ import { getAccessToken } from '../../account/accessToken';
 import { useZoneSocket } from '../../account/useZoneSocket';
 import type { ZoneLiveState } from '../../account/zoneConnection';
 import type { Zone } from '../../core/zones/zoneRecord';
-import { DeleteZoneDialog } from './DeleteZoneDialog';
+import { ConfirmDeleteDialog } from '../components/ConfirmDeleteDialog';
 import { displayZone, volumePercent, zoneLabelName, zoneName } from './zoneDisplay';
 import { canConnectLive, useZoneLiveSettings } from './zoneLive';
 import type { ZoneActions } from './useZoneActions';
@@ -186,7 +186,13 @@ function ZoneCardBody({
           <span className="zone-card__percent">{volumePercent(volume)}</span>
         </div>
       </div>
-      <DeleteZoneDialog open={confirming} onOpenChange={setConfirming} onConfirm={() => void actions.remove(zone)} />
+      <ConfirmDeleteDialog
+        open={confirming}
+        onOpenChange={setConfirming}
+        onConfirm={() => void actions.remove(zone)}
+        title="Supprimer cette zone ?"
+        classPrefix="zone-dialog"
+      />
     </article>
   );
 }
