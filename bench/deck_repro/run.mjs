@@ -75,6 +75,7 @@ try {
       console.log(`${query}: turns ${r.length}, silent in the graph ${silent}, time stalled ${stalled}, refused ${r.filter((x) => x.error).length}`);
       break;
     }
+    if (process.env.REPRO_VERBOSE) console.error(`[repro] ${state.results?.length ?? 0} done`);
     await sleep(1000);
   }
 } finally {
