@@ -85,14 +85,22 @@ async function whenReachable(host, read, description) {
   }, { timeoutMs: 60_000, intervalMs: 250 });
 }
 
-/** Moves the sounding deck to `LEAD_S` before its end, as a listener dragging the progress bar would. */
+/**
+ * Moves the sounding track to `LEAD_S` before its end the way a listener does: a click on the player bar's
+ * progress bar at that place, so the move takes the player's own road to the deck.
+ */
 function seekNearEnd(host) {
   return host.evaluate(`
     const deck = [...document.querySelectorAll('audio[data-deck]')].find((d) => !d.paused && d.duration > 0);
-    if (!deck) return null;
+    const bar = document.querySelector('[role="slider"][aria-label="Progression de la piste"]');
+    if (!deck || !bar) return null;
+    const target = Math.max(0, deck.duration - ${LEAD_S});
+    const { left, top, width, height } = bar.getBoundingClientRect();
+    if (!(width > 0)) return null;
     const at = Date.now();
-    deck.currentTime = Math.max(0, deck.duration - ${LEAD_S});
-    return { at, deck: deck.dataset.deck, target: deck.currentTime };`);
+    const clientX = left + (width * target) / deck.duration;
+    bar.dispatchEvent(new MouseEvent('click', { bubbles: true, clientX, clientY: top + height / 2 }));
+    return { at, deck: deck.dataset.deck, target };`);
 }
 
 test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CHANGES} track changes, window shown then hidden, web process killed midway`}`, {

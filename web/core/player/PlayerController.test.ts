@@ -1,4 +1,5 @@
 import { setBlobAddressPolicy } from '../audio/deckSource';
+import { setFreshLoadMovePolicy } from '../audio/deckMove';
 import type { HistoryEntry } from '../storage/keys';
 import { TRACKS, type Track } from '../tracks';
 import { withPlayed } from './history';
@@ -17,6 +18,8 @@ interface Setup {
   /** The stored position, as restored before the decks show. */
   currentTime?: number;
   deps?: Partial<PlayerControllerDeps>;
+  /** Moves load the deck afresh, as inside the desktop host. */
+  freshLoadMoves?: boolean;
 }
 
 let live: PlayerController[] = [];
@@ -36,8 +39,9 @@ function memorySession(entries: Record<string, string> = {}) {
   };
 }
 
-function setup({ playlist = [t1, t2, t3], index = 0, random = 0, currentTime = 0, deps = {} }: Setup = {}) {
+function setup({ playlist = [t1, t2, t3], index = 0, random = 0, currentTime = 0, deps = {}, freshLoadMoves = false }: Setup = {}) {
   setBlobAddressPolicy(() => false);
+  setFreshLoadMovePolicy(() => freshLoadMoves);
   usePlayerStore.setState({
     ...PLAYER_DEFAULTS,
     currentTime,
@@ -439,8 +443,11 @@ describe('around the decks', () => {
     const playsBefore = deck.playCalls;
     stallWatch!.onStall(deck.asElement());
     await settle();
-    await settle();
+    // Placed once the fresh load knows its file again, not on an element that has nothing yet.
     expect(deck.loadCalls).toBe(1);
+    expect(deck.playCalls).toBe(playsBefore);
+    deck.loadMetadata(200);
+    await settle();
     expect(deck.currentTime).toBe(90.98);
     expect(deck.playCalls).toBe(playsBefore + 1);
     expect(deck.paused).toBe(false);
@@ -489,6 +496,89 @@ describe('around the decks', () => {
     controller.seekRelative(-10);
     expect(engine.activeDeck.currentTime).toBe(0);
     expect(usage.filter(([n]) => n === 'player_seek_relative').map(([, p]) => p)).toEqual([{ delta: 10 }, { delta: -10 }]);
+  });
+
+  describe('moves inside the desktop host load the deck afresh at the new place', () => {
+    it.each([
+      { how: 'the progress bar', move: (c: PlayerController) => c.seek(150) },
+      { how: 'the keys', move: (c: PlayerController) => c.seekRelative(90) },
+    ])('from $how while playing: shown at once, played on from there once loaded', async ({ move }) => {
+      const { controller, engine } = setup({ freshLoadMoves: true });
+      await startPlaying(engine);
+      const deck = engine.activeDeck;
+      deck.timeUpdate(60);
+      const playsBefore = deck.playCalls;
+      move(controller);
+      expect(deck.paused).toBe(true);
+      expect(deck.loadCalls).toBe(1);
+      // The fresh load's own 0 never reaches the bar.
+      deck.timeUpdate(0);
+      expect(store().currentTime).toBe(150);
+      await settle();
+      deck.loadMetadata(200);
+      await settle();
+      expect(deck.currentTime).toBe(150);
+      expect(deck.playCalls).toBe(playsBefore + 1);
+      expect(deck.paused).toBe(false);
+      deck.timeUpdate(150.5);
+      expect(store().currentTime).toBe(150.5);
+    });
+
+    it('paused, the deck is placed and stays paused', async () => {
+      const { controller, engine } = setup({ freshLoadMoves: true });
+      await startPlaying(engine);
+      store().setIsPlaying(false);
+      const deck = engine.activeDeck;
+      const playsBefore = deck.playCalls;
+      controller.seek(42);
+      await settle();
+      deck.loadMetadata(200);
+      await settle();
+      expect(deck.currentTime).toBe(42);
+      expect(deck.paused).toBe(true);
+      expect(deck.playCalls).toBe(playsBefore);
+    });
+
+    it('quick moves in a row: each key press counts from the last place asked for, only the last move lands', async () => {
+      const { controller, engine } = setup({ freshLoadMoves: true });
+      await startPlaying(engine);
+      const deck = engine.activeDeck;
+      deck.timeUpdate(30);
+      controller.seekRelative(10);
+      controller.seekRelative(10);
+      await settle();
+      deck.loadMetadata(200);
+      await settle();
+      expect(deck.currentTime).toBe(50);
+      expect(deck.paused).toBe(false);
+    });
+
+    it('repeat one at the end of the track starts it again from a fresh load', async () => {
+      const { controller, engine } = setup({ freshLoadMoves: true });
+      await startPlaying(engine);
+      controller.cycleRepeat();
+      controller.cycleRepeat();
+      expect(controller.getSnapshot().repeat).toBe('one');
+      const deck = engine.activeDeck;
+      const playsBefore = deck.playCalls;
+      deck.end();
+      await settle();
+      deck.loadMetadata(200);
+      await settle();
+      expect(deck.loadCalls).toBe(1);
+      expect(deck.currentTime).toBe(0);
+      expect(deck.playCalls).toBe(playsBefore + 1);
+      expect(store().currentTrackIndex).toBe(0);
+    });
+
+    it('in a browser a move stays a seek', async () => {
+      const { controller, engine } = setup();
+      await startPlaying(engine);
+      controller.seek(150);
+      expect(engine.activeDeck.currentTime).toBe(150);
+      expect(engine.activeDeck.loadCalls).toBe(0);
+      expect(engine.activeDeck.paused).toBe(false);
+    });
   });
 
   it('hands time updates to the store (duration 1 while unknown)', async () => {

@@ -8,6 +8,7 @@
 import { currentDaypart, type Daypart } from '../smartPlay';
 import { deckHoldsFile, deckLogicalSource, fetchAhead, playDeck, reloadDeckSource, setDeckSource } from '../audio/deckSource';
 import { recoverRunawayEnd, seekDeck } from '../audio/deckSeek';
+import { movesNeedFreshLoad, reloadDeckAt } from '../audio/deckMove';
 import { confirmDeckSounds, describeDeck } from '../audio/deckStartCheck';
 import { watchForStalls } from '../audio/deckStallWatch';
 import type { HistoryEntry } from '../storage/keys';
@@ -192,6 +193,8 @@ export class PlayerController {
   private decksShown = false;
   /** Counts deck starts; a start that finds the count moved on was overtaken and gives up. */
   private startGeneration = 0;
+  /** A move of a deck waiting for its fresh load: the deck's own position means nothing meanwhile. */
+  private pendingMove: { deck: HTMLMediaElement; generation: number; seconds: number } | null = null;
   /** Tracks in a row that would not play. */
   private failedInARow = 0;
   /** Last position of the current track on the active deck, for the playback records. */
@@ -398,8 +401,8 @@ export class PlayerController {
 
   playPrev = (): void => {
     const deck = this.activeDeck;
-    if (deck && deck.currentTime > REWIND_AFTER_S) {
-      seekDeck(deck, 0);
+    if (deck && this.deckPosition(deck) > REWIND_AFTER_S) {
+      this.moveDeck(deck, 0);
       return;
     }
     const { currentTrackIndex, currentTrack } = this.state;
@@ -411,9 +414,9 @@ export class PlayerController {
   seekRelative = (delta: number): void => {
     const deck = this.activeDeck;
     if (deck) {
-      let position = Math.max(0, finite(deck.currentTime) + delta);
+      let position = Math.max(0, this.deckPosition(deck) + delta);
       if (Number.isFinite(deck.duration)) position = Math.min(position, deck.duration);
-      seekDeck(deck, position);
+      this.moveDeck(deck, position);
     }
     this.usage('player_seek_relative', { delta });
   };
@@ -422,8 +425,38 @@ export class PlayerController {
   seek = (seconds: number): void => {
     this.state.setCurrentTime(seconds);
     const deck = this.activeDeck;
-    if (deck) seekDeck(deck, seconds);
+    if (deck) this.moveDeck(deck, seconds);
   };
+
+  /** Where the listener has put the deck: the place it is being moved to, else its own position. */
+  private deckPosition(deck: HTMLMediaElement): number {
+    const move = this.pendingMove;
+    if (move && move.deck === deck && move.generation === this.startGeneration) return move.seconds;
+    return finite(deck.currentTime);
+  }
+
+  /**
+   * Moves a deck for the listener (the progress bar, the keys, the media keys, a rewind) and, when the
+   * player plays, makes it play on from there. Inside the desktop host the deck is loaded afresh at the new
+   * place instead of seeked (see deckMove.ts); during a crossfade both decks sound and the move stays a seek.
+   */
+  private moveDeck(deck: HTMLMediaElement, seconds: number, { restart = false } = {}): void {
+    const wanted = () => this.state.isPlaying && this.gateOpen;
+    if (!movesNeedFreshLoad() || !deckLogicalSource(deck) || this.engine?.getSnapshot().crossfading) {
+      seekDeck(deck, seconds);
+      if (restart && wanted()) void this.startDeck(deck);
+      return;
+    }
+    const generation = ++this.startGeneration;
+    this.pendingMove = { deck, generation, seconds };
+    this.state.setCurrentTime(seconds);
+    deck.pause();
+    void reloadDeckAt(deck, seconds).then(() => {
+      if (generation !== this.startGeneration || deck !== this.activeDeck) return;
+      this.pendingMove = null;
+      if (wanted()) void this.startDeck(deck);
+    });
+  }
 
   /** The active deck reached its end: repeat-one restarts it, anything else advances. */
   handleEnded = (): void => {
@@ -431,8 +464,7 @@ export class PlayerController {
     // Not the end of the track: a seek that ran away to the file's end, now moved back.
     if (deck && recoverRunawayEnd(deck)) return;
     if (this.snapshot.repeat === 'one' && deck) {
-      seekDeck(deck, 0);
-      if (this.gateOpen) void this.startDeck(deck);
+      this.moveDeck(deck, 0, { restart: true });
       return;
     }
     this.playNext('end');
@@ -602,6 +634,9 @@ export class PlayerController {
   private readonly onTimeUpdate = (event: Event): void => {
     const deck = event.currentTarget as HTMLMediaElement;
     if (deck !== this.activeDeck) return;
+    // Loading afresh for a move: the load's 0 is not where the listener is.
+    const move = this.pendingMove;
+    if (move && move.deck === deck && move.generation === this.startGeneration) return;
     const position = finite(deck.currentTime);
     const duration = Number.isFinite(deck.duration) && deck.duration > 0 ? deck.duration : 1;
     const { currentTrack } = this.state;
@@ -719,9 +754,8 @@ export class PlayerController {
     const position = finite(deck.currentTime);
     console.error(LOG, `the deck stalled at ${position.toFixed(2)} s (${describeDeck(deck)}); loading it again`);
     const generation = ++this.startGeneration;
-    void reloadDeckSource(deck).then(() => {
+    void reloadDeckAt(deck, position).then(() => {
       if (generation !== this.startGeneration || deck !== this.activeDeck || !this.state.isPlaying) return;
-      if (position > 0) seekDeck(deck, position);
       void this.startDeck(deck);
     });
   }
@@ -852,7 +886,7 @@ export class PlayerController {
       nexttrack: () => this.playNext({ action: 'nexttrack' }),
       seekto: (details) => {
         const deck = this.activeDeck;
-        if (deck && typeof details?.seekTime === 'number') seekDeck(deck, details.seekTime);
+        if (deck && typeof details?.seekTime === 'number') this.moveDeck(deck, details.seekTime);
       },
     };
     for (const action of MEDIA_CONTROL_ACTIONS) {

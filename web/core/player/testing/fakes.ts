@@ -58,6 +58,12 @@ export class FakeDeck extends EventTarget {
   load(): void {
     this.loadCalls++;
     this.paused = true;
+    this.currentTime = 0;
+    this.duration = Number.NaN;
+  }
+  /** HAVE_METADATA once the metadata is in, HAVE_NOTHING after each load. */
+  get readyState(): number {
+    return Number.isFinite(this.duration) ? 1 : 0;
   }
   /** The media's metadata arrives. */
   loadMetadata(duration: number): void {
