@@ -24,7 +24,7 @@ const CHANGES = 12;
 /** Where each track is moved to, before its end, in the quick form. */
 const LEAD_S = 10;
 const CROSSFADE_S = 3;
-/** A seek of a playing deck is heard again within this time (the stall watch steps in after 2.5 s). */
+/** A move of a playing track is heard again within this time (a stalled start is loaded again within a second). */
 const SEEK_HEARD_WITHIN_S = 2.5;
 
 const webPublic = resolve(import.meta.dirname, '..', '..', 'web', 'public');
@@ -182,10 +182,16 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
           last = back;
         }
         const seek = await whenReachable(host, () => seekNearEnd(host), 'a sounding deck to move near its end');
-        // The silence of a seek is the listener's own doing; it lasts until the deck moves on from its new place.
+        // The silence of a seek is the listener's own doing; it lasts until the deck plays on from its new
+        // place: moving from one look to the next, not merely past it (a stalled deck runs a second on at once
+        // and then stands still).
+        let before = null;
         const moved = await waitUntil('the moved deck to play on', async () => {
           const state = await sample();
-          return state.decks.some((d) => d.deck === seek.deck && !d.paused && d.time > seek.target + 0.3) ? state : null;
+          const deck = state.decks.find((d) => d.deck === seek.deck && !d.paused);
+          const last = before;
+          before = deck ? deck.time : null;
+          return deck && last !== null && last > seek.target + 0.05 && deck.time > last + 0.05 ? state : null;
         }, { timeoutMs: 15_000, intervalMs: 100 });
         const seekSilence = moved.rec - recorder.at(seek.at);
         // WebKitGTK now and then lands a seek of a playing deck far past its target, at the very end of the

@@ -135,11 +135,22 @@ export function firstSoundAfter(pcm, fromSec, rate = 8000) {
   return pcm.length / rate;
 }
 
-/** Which track sounds at `rec`, each track compared at the position the page gives it. */
-function heardAt(heardEnvelope, rec, tracks, expected, windowSec) {
+/** Another track is taken for the one heard only when it matches the recording better by this much. */
+const DECISIVE_MARGIN = 0.1;
+
+/**
+ * Which track sounds at `rec`, each track compared at the position the page gives it. A stretch with little
+ * shape (a fade, a steady pad) matches any other such stretch nearly as well as the right one: the track the
+ * page plays (`playingId`) counts as heard unless another matches decisively better.
+ */
+function heardAt(heardEnvelope, rec, tracks, expected, windowSec, playingId) {
   const near = {};
   for (const track of tracks) near[track.id] = expected;
-  return identify(heardEnvelope, rec, tracks, { windowSec, near, searchSec: 1 });
+  const best = identify(heardEnvelope, rec, tracks, { windowSec, near, searchSec: 1 });
+  const playing = tracks.find((track) => track.id === playingId);
+  if (!playing || best.id === playingId) return best;
+  const own = identify(heardEnvelope, rec, [playing], { windowSec, near, searchSec: 1 });
+  return best.score - own.score < DECISIVE_MARGIN ? own : best;
 }
 
 /**
@@ -177,8 +188,8 @@ export function judgeRun({ pcm, samples, deliberate, changes, tracks, crossfadeS
     const silentInFade = fadeSilences.filter((gap) => !isDeliberate(gap) && !musicAlone(gap));
     const outgoing = (soundingAt(samples, tracksByFile, fadeAt - 2.5, latency) ?? []).find((deck) => deck.track === byTitle(change.from));
     const incoming = (soundingAt(samples, tracksByFile, fadeEnd + 0.3, latency) ?? []).find((deck) => deck.track === byTitle(change.to));
-    const before = outgoing ? heardAt(heardEnvelope, fadeAt - 2.5, tracks, outgoing.position, 2) : { id: null };
-    const afterFade = incoming ? heardAt(heardEnvelope, fadeEnd + 0.3, tracks, incoming.position, 2) : { id: null };
+    const before = outgoing ? heardAt(heardEnvelope, fadeAt - 2.5, tracks, outgoing.position, 2, change.from) : { id: null };
+    const afterFade = incoming ? heardAt(heardEnvelope, fadeEnd + 0.3, tracks, incoming.position, 2, change.to) : { id: null };
     const overlapSeen = samples.some((s) => s.sounding.length === 2 && s.rec < change.doneAt && s.rec > change.doneAt - crossfadeSec - 1);
     return {
       ...change,
@@ -198,8 +209,8 @@ export function judgeRun({ pcm, samples, deliberate, changes, tracks, crossfadeS
     .filter((s) => !deliberate.some(([from, to]) => s.rec >= from - 3 && s.rec <= to + 3))
     .filter((s) => !changes.some((change) => Math.abs(s.rec - change.doneAt) < 1))
     .map((s) => {
-      const heard = heardAt(heardEnvelope, s.rec - 2.5, tracks, s.sounding[0].time - 2.5 - latency, 2.5);
       const playing = tracksByFile.get(s.sounding[0].file).id;
+      const heard = heardAt(heardEnvelope, s.rec - 2.5, tracks, s.sounding[0].time - 2.5 - latency, 2.5, playing);
       return { at: +s.rec.toFixed(1), shown: s.title, playing, heard: heard.id, showsPlaying: s.showsPlaying };
     });
 

@@ -16,14 +16,14 @@ const tracks = [listeningTrack({ title: 'A', file: '/a.mp3', pcm: trackA }), lis
  * A run where play is pressed at 1 s and track A sounds from 2 s, with `dropout` seconds of silence cut
  * into the recording at 9 s (A's position 7 s) when given; the page is read every half second.
  */
-function run({ dropout = 0, shown = 'A', deliberate = [] } = {}) {
+function run({ dropout = 0, shown = 'A', deliberate = [], playing = '/a.mp3' } = {}) {
   const heard = dropout ? concat(trackA.subarray(0, 7 * RATE), silence(dropout), trackA.subarray(7 * RATE)) : trackA;
   const pcm = concat(silence(2), heard.subarray(0, 14 * RATE));
   const samples = [];
   for (let rec = 2; rec <= 15.5; rec += 0.5) {
     // The page's clock stands still through the dropout, as a stalled deck's does.
     const position = rec - 2 - Math.max(0, Math.min(dropout, rec - 9));
-    samples.push({ rec, title: shown, showsPlaying: true, sounding: [{ file: '/a.mp3', time: position }] });
+    samples.push({ rec, title: shown, showsPlaying: true, sounding: [{ file: playing, time: position }] });
   }
   return judgeRun({ pcm, samples, deliberate, changes: [], tracks, crossfadeSec: 3, playPressed: 1 });
 }
@@ -50,4 +50,9 @@ test('a player showing another track than the one sounding is caught', () => {
   const wrong = run({ shown: 'B' });
   assert.equal(wrong.disagreements.length, wrong.agreementChecks);
   assert.equal(wrong.disagreements[0].heard, 'A');
+  // A deck that says it plays B while A sounds.
+  const misled = run({ shown: 'B', playing: '/b.mp3' });
+  assert.ok(misled.agreementChecks > 5);
+  assert.equal(misled.disagreements.length, misled.agreementChecks);
+  assert.ok(misled.disagreements.every((d) => d.heard === 'A' && d.playing === 'B'), JSON.stringify(misled.disagreements[0]));
 });

@@ -385,8 +385,8 @@ describe('around the decks', () => {
     const { engine, errors } = setup({ playlist: [t1, t2, t3, t4] });
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
     vi.spyOn(console, 'warn').mockImplementation(() => {});
-    // Opening the gate and the metadata each start the deck once: three refusals outlast both starts.
-    engine.activeDeck.failingPlays = 3;
+    // Every start of these tracks is refused, however often the deck is loaded again.
+    engine.activeDeck.failingPlays = Number.POSITIVE_INFINITY;
     await startPlaying(engine);
     await vi.waitFor(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
     expect(log).toHaveBeenCalledWith('[Player] audio error:', expect.any(Error));
@@ -394,7 +394,7 @@ describe('around the decks', () => {
 
     // The next two tracks refuse too: the player stops rather than show playing over silence.
     for (const track of [t2, t3]) {
-      engine.activeDeck.failingPlays = 2;
+      engine.activeDeck.failingPlays = Number.POSITIVE_INFINITY;
       engine.activeDeck.loadMetadata(200);
       await vi.waitFor(() => expect(errors.at(-1)).toBe(`Erreur audio: ${track.title}`));
     }
@@ -443,11 +443,8 @@ describe('around the decks', () => {
     const playsBefore = deck.playCalls;
     stallWatch!.onStall(deck.asElement());
     await settle();
-    // Placed once the fresh load knows its file again, not on an element that has nothing yet.
+    // The fresh load put it back at 0; it is placed again once it knows its file.
     expect(deck.loadCalls).toBe(1);
-    expect(deck.playCalls).toBe(playsBefore);
-    deck.loadMetadata(200);
-    await settle();
     expect(deck.currentTime).toBe(90.98);
     expect(deck.playCalls).toBe(playsBefore + 1);
     expect(deck.paused).toBe(false);
@@ -469,7 +466,8 @@ describe('around the decks', () => {
     silent.add(engine.activeDeck);
     await startPlaying(engine);
     await vi.waitFor(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
-    expect(engine.activeDeck.loadCalls).toBe(1);
+    // Started three times, the last two from a fresh load, before it is given up.
+    expect(engine.activeDeck.loadCalls).toBe(2);
     expect(store().currentTrackIndex).toBe(1);
   });
 

@@ -6,10 +6,10 @@
  * `PlayerProvider` stays a thin React shell around it.
  */
 import { currentDaypart, type Daypart } from '../smartPlay';
-import { deckHoldsFile, deckLogicalSource, fetchAhead, playDeck, reloadDeckSource, setDeckSource } from '../audio/deckSource';
+import { deckHoldsFile, deckLogicalSource, fetchAhead, playDeck, setDeckSource } from '../audio/deckSource';
 import { recoverRunawayEnd, seekDeck } from '../audio/deckSeek';
 import { movesNeedFreshLoad, reloadDeckAt } from '../audio/deckMove';
-import { confirmDeckSounds, describeDeck } from '../audio/deckStartCheck';
+import { confirmDeckKeepsPlaying, describeDeck } from '../audio/deckStartCheck';
 import { watchForStalls } from '../audio/deckStallWatch';
 import type { HistoryEntry } from '../storage/keys';
 import type { Track } from '../tracks';
@@ -32,7 +32,7 @@ const SKIP_SHARE = 0.8;
 const REWIND_AFTER_S = 3;
 const SMART_HISTORY_SIZE = 20;
 /** A deck that stays silent is started this many times (the later ones from a fresh load) before its track is given up. */
-const START_TRIES = 2;
+const START_TRIES = 3;
 /** After this many tracks in a row that would not play, the player stops instead of skipping on. */
 const MAX_FAILED_TRACKS_IN_A_ROW = 3;
 
@@ -213,7 +213,7 @@ export class PlayerController {
       now: () => Date.now(),
       random: Math.random,
       sessionId: makeSessionId(deps.now?.() ?? Date.now()),
-      confirmStart: (deck) => confirmDeckSounds(deck),
+      confirmStart: (deck) => confirmDeckKeepsPlaying(deck),
       // Only the desktop host reloads a lost page and lets it start sound without a click; a browser's
       // reload is the listener's own, and its autoplay rules would refuse the resume anyway.
       session: isInsideDesktopHost() ? playingSession() : playingSession(null),
@@ -716,13 +716,13 @@ export class PlayerController {
       this.state.isPlaying &&
       (this.state.currentTrack?.id ?? null) === trackId;
     let failure: unknown = null;
+    // A stalled deck runs about a second on before it stands still: the retry starts where this start did.
+    const from = finite(deck.currentTime);
     for (let attempt = 0; attempt < START_TRIES; attempt++) {
       if (attempt > 0) {
-        const position = finite(deck.currentTime);
         console.warn(LOG, 'the deck did not start, loading it again:', failure);
-        await reloadDeckSource(deck);
+        await reloadDeckAt(deck, from);
         if (!stillWanted()) return;
-        if (position > 0) seekDeck(deck, position);
       }
       try {
         await playDeck(deck);

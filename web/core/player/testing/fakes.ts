@@ -59,7 +59,10 @@ export class FakeDeck extends EventTarget {
     this.loadCalls++;
     this.paused = true;
     this.currentTime = 0;
+    // Loaded again, a file it knew tells its length again a moment later.
+    const known = this.duration;
     this.duration = Number.NaN;
+    if (Number.isFinite(known)) queueMicrotask(() => this.loadMetadata(known));
   }
   /** HAVE_METADATA once the metadata is in, HAVE_NOTHING after each load. */
   get readyState(): number {
