@@ -4,7 +4,8 @@ import { fetchRequestHandler } from '@trpc/server/adapters/fetch';
 import type http from 'node:http';
 import superjson from 'superjson';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { createRpcClient, isRpcError } from './rpcClient';
+import { createRpcClient } from './rpcClient';
+import { isRpcError } from './rpcTransport';
 import { startHttpPeer, type HttpPeer, type RecordedRequest } from './testPeers.node';
 
 // A real tRPC server speaking superjson, with a few procedures of the contract.

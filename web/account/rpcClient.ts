@@ -1,20 +1,14 @@
-// The batched RPC client of the hosted service: tRPC's batch link over HTTP with the superjson
-// envelope, typed against our own contract, with the session's bearer token read per request.
+// The batched RPC client of the hosted service, typed against our own contract. Its transport (tRPC's
+// batch link and the superjson envelope, rpcTransport.ts) is fetched with the first call: a build without
+// a service, and every first screen, does without it.
 
-import { createTRPCUntypedClient, httpBatchLink, TRPCClientError, type TRPCLink } from '@trpc/client';
+import type { TRPCClientError } from '@trpc/client';
 import type { AnyRouter } from '@trpc/server';
-import { observable, type Unsubscribable } from '@trpc/server/observable';
-import superjson from 'superjson';
-import { getAccessToken } from './accessToken';
 import type { MutationPath, ProcedureInput, ProcedureOutput, QueryPath } from './rpcContract';
-import { resolveOrigin, ServiceNotConfiguredError } from './serviceAvailability';
+import { resolveOrigin } from './serviceAvailability';
 
 /** The failure every call rejects with: `message`, the error object (`shape`) and its `data`. */
 export type RpcError = TRPCClientError<AnyRouter>;
-
-export function isRpcError(error: unknown): error is RpcError {
-  return error instanceof TRPCClientError;
-}
 
 interface CallOptions {
   signal?: AbortSignal;
@@ -48,71 +42,23 @@ export function rpcEndpoint(origin: string): string {
   return `${origin}/api/trpc`;
 }
 
-/**
- * Holds the calls of one turn of the event loop until a zero-delay timer fires, fails those
- * whose signal fired meanwhile with "Aborted", and hands the rest, in order and in one go, to
- * the batch link (which therefore still puts them in one request per kind).
- */
-function abortBeforeDispatchLink(): TRPCLink<AnyRouter> {
-  return () => {
-    let waiting: Array<() => void> | null = null;
-    return ({ op, next }) =>
-      observable((observer) => {
-        let forwarded: Unsubscribable | null = null;
-        let cancelled = false;
-        const dispatch = () => {
-          if (cancelled) return;
-          if (op.signal?.aborted) {
-            observer.error(TRPCClientError.from(new Error('Aborted')));
-            return;
-          }
-          forwarded = next(op).subscribe(observer);
-        };
-        if (!waiting) {
-          const turn: Array<() => void> = [];
-          waiting = turn;
-          setTimeout(() => {
-            waiting = null;
-            for (const send of turn) send();
-          });
-        }
-        waiting.push(dispatch);
-        return () => {
-          cancelled = true;
-          forwarded?.unsubscribe();
-        };
-      });
-  };
-}
-
-/** Fails every call at once: the build has no service to send it to. */
-function notConfiguredLink(): TRPCLink<AnyRouter> {
-  return () => () => observable((observer) => observer.error(TRPCClientError.from(new ServiceNotConfiguredError())));
-}
-
 export function createRpcClient(options: RpcClientOptions = {}): RpcClient {
-  const getToken = options.getToken ?? getAccessToken;
-  const origin = resolveOrigin(options.origin, 'api');
-  const untyped = createTRPCUntypedClient<AnyRouter>({
-    links:
-      origin === null
-        ? [notConfiguredLink()]
-        : [
-            abortBeforeDispatchLink(),
-            httpBatchLink({
-              url: rpcEndpoint(origin),
-              transformer: superjson,
-              fetch: options.fetch,
-              headers() {
-                const token = getToken();
-                return token ? { Authorization: `Bearer ${token}` } : {};
-              },
-            }),
-          ],
-  });
+  let transport: Promise<RpcClient> | null = null;
+  // Calls made while the transport loads go out together once it is there, in the order they were made
+  // and in the same turn, so the batch link still joins them into one request.
+  const load = (): Promise<RpcClient> => {
+    transport ??= import('./rpcTransport').then(
+      (module) => module.createTrpcClient(options),
+      (error: unknown) => {
+        transport = null;
+        throw error;
+      },
+    );
+    return transport;
+  };
   return {
-    configured: origin !== null,
-    query: (path, ...[input, callOptions]) => untyped.query(path, input, callOptions) as never,
-    mutate: (path, ...[input, callOptions]) => untyped.mutation(path, input, callOptions) as never,
+    configured: resolveOrigin(options.origin, 'api') !== null,
+    query: (path, ...args) => load().then((client) => client.query(path, ...args)),
+    mutate: (path, ...args) => load().then((client) => client.mutate(path, ...args)),
   };
 }

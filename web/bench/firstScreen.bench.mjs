@@ -64,26 +64,34 @@ function moduleGroup(id) {
   return local.split('/').slice(0, 3).join('/');
 }
 
-/** What each first-screen chunk holds: a build of the same sources, in memory, read module by module. */
+/**
+ * What each first-screen chunk holds: a build of the same sources, in memory, read module by module. Each
+ * chunk's gzip size is shared out among its packages and folders in proportion to the gzip size of their
+ * own code, so the figures add up to the chunk and compare with the target.
+ */
 async function printBundleAnalysis(chunkPaths) {
   const result = await build({ root: WEB_DIR, logLevel: 'silent', build: { write: false } });
   const output = (Array.isArray(result) ? result[0] : result).output;
-  console.log('--- bundle analysis of the first screen (rendered bytes before minification, largest first)');
+  console.log('--- bundle analysis of the first screen (KiB gzip, estimated per package or folder, largest first)');
   for (const path of chunkPaths) {
     const chunk = output.find((item) => item.type === 'chunk' && `/${item.fileName}` === path);
     if (!chunk) {
       console.log(`  ${path}: not in a fresh build of the sources (web/dist is older than them)`);
       continue;
     }
-    const groups = new Map();
+    const codeByGroup = new Map();
     for (const [id, module] of Object.entries(chunk.modules)) {
       const group = moduleGroup(id);
-      groups.set(group, (groups.get(group) ?? 0) + module.renderedLength);
+      codeByGroup.set(group, (codeByGroup.get(group) ?? '') + (module.code ?? ''));
     }
-    const ranked = [...groups].sort((a, b) => b[1] - a[1]);
+    const weights = [...codeByGroup].map(([group, code]) => [group, code ? gzipSync(code, { level: 9 }).length : 0]);
+    const weightTotal = weights.reduce((total, [, weight]) => total + weight, 0) || 1;
+    const chunkGzip = gzipSync(chunk.code, { level: 9 }).length;
+    const ranked = weights.map(([group, weight]) => [group, (chunkGzip * weight) / weightTotal]).sort((a, b) => b[1] - a[1]);
     const shown = ranked.slice(0, 14).map(([group, bytes]) => `${group} ${(bytes / 1024).toFixed(1)}`);
     const rest = ranked.slice(14).reduce((total, [, bytes]) => total + bytes, 0);
-    console.log(`  ${path.replace('/assets/', '')} (KiB): ${shown.join(', ')}${rest > 0 ? `, ${ranked.length - 14} more ${(rest / 1024).toFixed(1)}` : ''}`);
+    const more = rest > 0 ? `, ${ranked.length - 14} more ${(rest / 1024).toFixed(1)}` : '';
+    console.log(`  ${path.replace('/assets/', '')} (${(chunkGzip / 1024).toFixed(1)}): ${shown.join(', ')}${more}`);
   }
 }
 

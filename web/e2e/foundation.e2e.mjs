@@ -20,7 +20,14 @@ export const tests = [
       expect((await page.title()) === 'Calmeria', `title is ${await page.title()}`);
       expect((await page.getAttribute('html', 'lang')) === 'fr', 'the document language is not fr');
       await page.getByRole('link', { name: 'Accueil Calmeria' }).waitFor();
-      await page.getByRole('region', { name: /Notifications/ }).waitFor({ state: 'attached' });
+      // The notice area's display arrives with the first notice: none before, then a live region holding it.
+      const noticeArea = page.getByRole('region', { name: /Notifications/ });
+      expect((await noticeArea.count()) === 0, 'the notice area was loaded before any notice');
+      const playerBar = page.getByRole('region', { name: 'Lecteur audio' });
+      await page.getByRole('group', { name: 'Movement' }).getByRole('button', { name: 'Lecture Movement' }).click();
+      await playerBar.getByRole('button', { name: 'Ajouter à une playlist' }).click();
+      await page.getByRole('menuitem', { name: "Ajouter à la file d'attente" }).click();
+      await noticeArea.getByText('Ajoutée à la file').waitFor();
       const theme = await page.getAttribute('html', 'data-theme');
       expect(theme === 'light' || theme === 'dark', `data-theme is ${theme}`);
       const accent = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--accent-hover').trim());

@@ -26,6 +26,14 @@ if (typeof Element !== 'undefined') {
   }
 }
 
+// The notice library and the notice area's display are fetched on demand in the application. Tests load
+// them up front, so that a notice is raised (and can be read from the library's history) the moment the
+// code raises it, and a check that no notice was raised cannot pass merely because one was still on its
+// way. The fetching on demand itself is tested in core/notices/noticeDelivery.test.tsx.
+if (typeof window !== 'undefined') {
+  await Promise.all([import('../core/notices/noticeDelivery').then((notices) => notices.loadNoticeLibrary()), import('../ui/NoticeToaster')]);
+}
+
 afterEach(() => {
   cleanup();
   // Spies on storage itself must go before the storage is cleared.

@@ -1,4 +1,5 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { NOTICES } from '../core/notices/notices';
 import { STORAGE_KEYS } from '../core/storage/keys';
 import { useUIStore } from '../core/stores/uiStore';
 import { usePlayerStore } from '../core/stores/playerStore';
@@ -68,7 +69,7 @@ describe('App shell', () => {
     ['null', 'null'],
     ['the wrong type', '[[[[1]]]]'],
     ['a number', '-1e999'],
-  ])('starts with every storage key holding garbage (%s)', async (_label, raw) => {
+  ])('starts with every storage key holding garbage (%s)', async (label, raw) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     for (const key of Object.values(STORAGE_KEYS)) localStorage.setItem(key, raw);
     act(() => {
@@ -76,13 +77,18 @@ describe('App shell', () => {
       void usePlayerStore.persist.rehydrate();
     });
     renderApp('/');
-    // Unreadable flags bring the first-start guidance back: the disclosure, then the onboarding.
-    fireEvent.click(await screen.findByRole('button', { name: "J'ai compris et j'accepte" }));
+    // Unreadable flags bring the first-start guidance back: the disclosure, then the onboarding (both
+    // modules are fetched on first use).
+    fireEvent.click(await screen.findByRole('button', { name: "J'ai compris et j'accepte" }, { timeout: 10_000 }));
     // (the onboarding's module is fetched on first use)
     const onboarding = await screen.findByRole('dialog', { name: 'Bienvenue sur Calmeria' }, { timeout: 10_000 });
     fireEvent.click(within(onboarding).getByRole('button', { name: 'Passer' }));
     expect(await screen.findByRole('navigation', { name: 'Navigation principale' }, { timeout: 5000 })).toBeInTheDocument();
-    expect(screen.getByRole('region', { name: /Notifications/ })).toBeInTheDocument();
+    // The notice area shows the first notice.
+    const text = `Démarré malgré un stockage illisible (${label})`;
+    act(() => NOTICES.info(text));
+    const notices = await screen.findByRole('region', { name: /Notifications/ }, { timeout: 5000 });
+    expect(await within(notices).findByText(text)).toBeInTheDocument();
     expect(usePlayerStore.getState()).toMatchObject({ currentTrack: null, playlist: [], volume: 0.7 });
   });
 });

@@ -2,11 +2,11 @@
  * The notices of field mode, raised in the same notice area as the standard catalogue (`notices.ts`),
  * which they do not belong to: they speak the sales vocabulary of the prospect records.
  */
-import { toast } from 'sonner';
+import { deliverNotice } from './noticeDelivery';
 import { notify } from './notices';
 
 export const FIELD_NOTICES = {
-  bossAbsent: (name: string) => void toast(`${name} — Patron absent, à revisiter`, { icon: '👤' }),
+  bossAbsent: (name: string) => deliverNotice((toast) => toast(`${name} — Patron absent, à revisiter`, { icon: '👤' })),
   updateFailed: () => notify('error', 'Erreur lors de la mise à jour'),
   visitLogged: () => notify('success', 'Visite enregistrée'),
   noteSaved: () => notify('success', 'Note enregistrée'),

@@ -2,7 +2,8 @@
  * Every standard notice (toast) of the application, with its kind, French text, duration and action, and
  * the one way to raise a notice of one's own. Notices appear in the single notice area (`ui/NoticeArea`).
  */
-import { toast, type ExternalToast } from 'sonner';
+import type { ExternalToast } from 'sonner';
+import { deliverNotice } from './noticeDelivery';
 
 export type NoticeKind = 'success' | 'info' | 'warning' | 'error';
 
@@ -47,7 +48,7 @@ export function notify(kind: NoticeKind, text: string, options: NoticeOptions = 
   }
   if (options.onDismiss) data.onDismiss = () => options.onDismiss?.();
   if (options.onAutoClose) data.onAutoClose = () => options.onAutoClose?.();
-  toast[kind](text, data);
+  deliverNotice((toast) => toast[kind](text, data));
 }
 
 const quoted = (text: string) => `"${text}"`;

@@ -17,11 +17,15 @@ function mount(onClick = vi.fn(), trigger?: 'mount' | 'hover' | 'never') {
 }
 
 describe('ContextualHint', () => {
+  // The bubble is fetched on demand; transformed once here, it then arrives within a finder's wait.
+  beforeAll(() => import('./HintBubble'));
+
   it('is shown once: the close button dismisses it for good and records the event', async () => {
     const events: unknown[] = [];
     const stop = setUsageEventSink((name, properties) => events.push({ name, properties }));
     const { unmount } = mount();
-    expect(screen.getByText('Créez votre première playlist personnalisée')).toBeInTheDocument();
+    // The bubble's module arrives after the control itself.
+    expect(await screen.findByText('Créez votre première playlist personnalisée')).toBeInTheDocument();
     await userEvent.setup().click(screen.getByRole('button', { name: "Fermer l'astuce" }));
     expect(screen.queryByText('Créez votre première playlist personnalisée')).not.toBeInTheDocument();
     expect(localStorage.getItem(KEY)).toBe('true');
@@ -50,19 +54,20 @@ describe('ContextualHint', () => {
 
   it('Escape only hides it: it comes back at the next mount', async () => {
     const { unmount } = mount();
+    await screen.findByText('Créez votre première playlist personnalisée');
     await userEvent.setup().keyboard('{Escape}');
     expect(screen.queryByText('Créez votre première playlist personnalisée')).not.toBeInTheDocument();
     expect(localStorage.getItem(KEY)).toBeNull();
     unmount();
     mount();
-    expect(screen.getByText('Créez votre première playlist personnalisée')).toBeInTheDocument();
+    expect(await screen.findByText('Créez votre première playlist personnalisée')).toBeInTheDocument();
   });
 
   it('in hover mode opens when the pointer enters; in never mode renders the child alone', async () => {
     const { unmount } = mount(vi.fn(), 'hover');
     expect(screen.queryByText('Astuce')).not.toBeInTheDocument();
     await userEvent.setup().hover(screen.getByRole('button', { name: 'Créer' }));
-    expect(screen.getByText('Astuce')).toBeInTheDocument();
+    expect(await screen.findByText('Astuce')).toBeInTheDocument();
     unmount();
     mount(vi.fn(), 'never');
     expect(screen.queryByText('Astuce')).not.toBeInTheDocument();

@@ -2,9 +2,7 @@
  * A one-time tip anchored to a control. Dismissed for good by clicking the control or the close button
  * (the storage key then holds "true"); Escape or a click elsewhere only hides it until the next mount.
  */
-import { useState, type ReactElement } from 'react';
-import { Popover } from 'radix-ui';
-import { X } from 'lucide-react';
+import { lazy, Suspense, useRef, useState, type ReactElement } from 'react';
 import { readText, writeText } from '../../core/storage/storage';
 import { recordUsageEvent } from '../../core/usage/recorder';
 
@@ -19,6 +17,9 @@ export interface ContextualHintProps {
 
 const TAG = '[ContextualHint]';
 
+/** The bubble and its popover primitive, fetched when a hint is first shown. */
+const HintBubble = lazy(() => import('./HintBubble'));
+
 function isDismissed(key: string): boolean {
   try {
     return readText(key) === 'true';
@@ -31,6 +32,7 @@ export function ContextualHint({ storageKey, title, text, side = 'right', trigge
   const [dismissed, setDismissed] = useState(() => trigger === 'never' || isDismissed(storageKey));
   const [shownAtMount] = useState(!dismissed);
   const [open, setOpen] = useState(trigger === 'mount');
+  const anchorRef = useRef<HTMLSpanElement>(null);
 
   if (!shownAtMount) return children;
 
@@ -48,35 +50,20 @@ export function ContextualHint({ storageKey, title, text, side = 'right', trigge
   // Once dismissed, the wrapper stays: React commits the dismissal between the click's capture and bubble
   // phases, and a child re-created there would lose the click that dismissed the hint.
   return (
-    <Popover.Root open={open && !dismissed} onOpenChange={(next) => setOpen(next)}>
-      <Popover.Anchor asChild>
-        <span
-          className="contextual-hint__anchor"
-          onClickCapture={dismissed ? undefined : dismiss}
-          onPointerEnter={trigger === 'hover' && !dismissed ? () => setOpen(true) : undefined}
-        >
-          {children}
-        </span>
-      </Popover.Anchor>
-      {dismissed ? null : (
-        <Popover.Portal>
-          <Popover.Content
-            className="contextual-hint"
-            side={side}
-            sideOffset={8}
-            onOpenAutoFocus={(event) => event.preventDefault()}
-          >
-            <div className="contextual-hint__head">
-              <strong className="contextual-hint__title">{title}</strong>
-              <button type="button" className="contextual-hint__close" aria-label="Fermer l'astuce" onClick={dismiss}>
-                <X size={14} aria-hidden="true" />
-              </button>
-            </div>
-            <p className="contextual-hint__text">{text}</p>
-            <Popover.Arrow className="contextual-hint__arrow" />
-          </Popover.Content>
-        </Popover.Portal>
-      )}
-    </Popover.Root>
+    <>
+      <span
+        ref={anchorRef}
+        className="contextual-hint__anchor"
+        onClickCapture={dismissed ? undefined : dismiss}
+        onPointerEnter={trigger === 'hover' && !dismissed ? () => setOpen(true) : undefined}
+      >
+        {children}
+      </span>
+      {open && !dismissed ? (
+        <Suspense fallback={null}>
+          <HintBubble anchorRef={anchorRef} title={title} text={text} side={side} onHide={() => setOpen(false)} onDismiss={dismiss} />
+        </Suspense>
+      ) : null}
+    </>
   );
 }

@@ -9,7 +9,8 @@ import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
 import { DRAWER_QUERY, useMediaQuery } from '../shell/useIsMobile';
-import { SpotlightTour, type TourStep } from './SpotlightTour';
+import { LazySpotlightTour } from './LazySpotlightTour';
+import type { TourStep } from './SpotlightTour';
 
 export const PLAYER_TOUR_STEPS: readonly TourStep[] = Object.freeze([
   { target: '[data-tour="search-bar"]', title: 'Recherche', text: "Trouvez n'importe quelle ambiance en quelques mots.", placement: 'bottom' },
@@ -54,7 +55,7 @@ export function PlayerTour() {
   }, [setStartPlayerTour]);
 
   return (
-    <SpotlightTour
+    <LazySpotlightTour
       tour="player"
       steps={PLAYER_TOUR_STEPS}
       allowed={needed && (onboarded || startPlayerTour) && wide && !showOnboarding}
@@ -76,7 +77,7 @@ export function PlaylistTour({ curated }: { curated: boolean }) {
     setNeeded(false);
   }, []);
   return (
-    <SpotlightTour
+    <LazySpotlightTour
       tour="playlist"
       steps={PLAYLIST_TOUR_STEPS}
       allowed={needed && curated && hasAcknowledgedAIDisclosure && !showOnboarding}

@@ -157,7 +157,7 @@ describe('Player', () => {
     const region = await bar();
     await user.click(within(region).getByRole('button', { name: 'Ajouter à une playlist' }));
     await user.click(within(region).getByRole('menuitem', { name: "Ajouter à la file d'attente" }));
-    expect(await screen.findByText('Ajoutée à la file')).toBeInTheDocument();
+    expect(await screen.findByText('Ajoutée à la file', {}, { timeout: 5000 })).toBeInTheDocument();
     expect(events).toContainEqual(['queue_added', { trackId: first.id, source: 'player' }]);
     // The queued track plays next, before the rest of the list.
     await user.click(within(region).getByRole('button', { name: 'Piste suivante' }));

@@ -3,8 +3,7 @@
  * the page choose, the audio output button. Where the bar is narrow (below 1000 px) the style sheet shows
  * a speaker button in place of the slider; it opens the same slider in a small popover.
  */
-import type { CSSProperties } from 'react';
-import { Popover } from 'radix-ui';
+import { lazy, Suspense, useId, useRef, useState, type CSSProperties } from 'react';
 import { Airplay, ListMusic, Volume1, Volume2, VolumeX } from 'lucide-react';
 
 export interface VolumeControlsProps {
@@ -14,6 +13,9 @@ export interface VolumeControlsProps {
   onToggleQueue: () => void;
   output: { supported: boolean; picking: boolean; pickOutput: () => void };
 }
+
+/** The popover around the narrow bar's slider, fetched at its first opening. */
+const VolumePopover = lazy(() => import('./VolumePopover'));
 
 function SpeakerIcon({ volume }: { volume: number }) {
   if (volume <= 0) return <VolumeX size={18} aria-hidden="true" />;
@@ -41,29 +43,35 @@ function VolumeRange({ volume, onVolumeChange }: Pick<VolumeControlsProps, 'volu
 
 export function VolumeControls({ volume, onVolumeChange, queueOpen, onToggleQueue, output }: VolumeControlsProps) {
   const percent = Math.round(volume * 100);
+  const [popoverOpen, setPopoverOpen] = useState(false);
+  const speakerRef = useRef<HTMLButtonElement>(null);
+  const popoverId = useId();
   return (
     <div className="player-volume">
       <span className="player-volume__icon">
         <SpeakerIcon volume={volume} />
       </span>
       <VolumeRange volume={volume} onVolumeChange={onVolumeChange} />
-      <Popover.Root>
-        <Popover.Trigger asChild>
-          <button
-            type="button"
-            className="player-button player-button--small player-volume__toggle"
-            aria-label={`Régler le volume (${percent} %)`}
-            title="Volume"
-          >
-            <SpeakerIcon volume={volume} />
-          </button>
-        </Popover.Trigger>
-        <Popover.Portal>
-          <Popover.Content className="player-volume__popover" side="top" sideOffset={10} collisionPadding={12}>
+      <button
+        ref={speakerRef}
+        type="button"
+        className="player-button player-button--small player-volume__toggle"
+        aria-label={`Régler le volume (${percent} %)`}
+        title="Volume"
+        aria-haspopup="dialog"
+        aria-expanded={popoverOpen}
+        aria-controls={popoverOpen ? popoverId : undefined}
+        onClick={() => setPopoverOpen((open) => !open)}
+      >
+        <SpeakerIcon volume={volume} />
+      </button>
+      {popoverOpen ? (
+        <Suspense fallback={null}>
+          <VolumePopover id={popoverId} anchorRef={speakerRef} onClose={() => setPopoverOpen(false)}>
             <VolumeRange volume={volume} onVolumeChange={onVolumeChange} />
-          </Popover.Content>
-        </Popover.Portal>
-      </Popover.Root>
+          </VolumePopover>
+        </Suspense>
+      ) : null}
       <button
         type="button"
         className={queueOpen ? 'player-button player-button--small active' : 'player-button player-button--small'}

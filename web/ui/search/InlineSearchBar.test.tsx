@@ -4,6 +4,7 @@ import { MemoryRouter, useLocation } from 'react-router';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { setUsageEventSink } from '../../core/usage/recorder';
 import { InlineSearchBar, type InlineSearchBarProps } from './InlineSearchBar';
+import { loadInlineSearchEngine } from './inlineSearchEngine';
 import { getRecentSearches, reloadRecentSearches } from './recentSearches';
 import { findSpeechRecognizer, type SpeechRecognizer, type SpeechResultEvent } from './useVoiceSearch';
 
@@ -28,6 +29,9 @@ const field = () => screen.getByRole('textbox', { name: 'Rechercher' });
 const panel = () => screen.queryByRole('listbox');
 
 beforeEach(() => reloadRecentSearches());
+// The matching is fetched at the bar's first use; here it is there from the start (its fetching is
+// tested on its own below).
+beforeAll(() => loadInlineSearchEngine());
 
 describe('InlineSearchBar', () => {
   it('opens on typing, shows the groups, and a mouse press outside closes it', async () => {
@@ -210,5 +214,38 @@ describe('voice input', () => {
     expect(screen.getByRole('button', { name: 'Recherche vocale' })).toBeInTheDocument();
     await user.type(field(), 'zen');
     expect(field()).toHaveValue('zen');
+  });
+});
+
+describe('InlineSearchBar before its matching has arrived', () => {
+  afterEach(() => {
+    vi.doUnmock('./inlineMatching');
+  });
+
+  it('says nothing about results until the matching is there, then shows them', async () => {
+    let release = () => {};
+    const gate = new Promise<void>((resolve) => (release = resolve));
+    vi.resetModules();
+    vi.doMock('./inlineMatching', async (importOriginal) => {
+      await gate;
+      return importOriginal();
+    });
+    const fresh = await import('./InlineSearchBar');
+    const user = userEvent.setup();
+    render(
+      <MemoryRouter>
+        <fresh.InlineSearchBar speechRecognizer={null} onChooseTrack={vi.fn()} onChoosePlaylist={vi.fn()} onChooseGenre={vi.fn()} />
+      </MemoryRouter>,
+    );
+    await user.type(field(), 'qwxv');
+    expect(screen.getByRole('combobox')).toHaveAttribute('aria-expanded', 'true');
+    expect(screen.queryByText('Aucun résultat pour "qwxv"')).toBeNull();
+    expect(within(panel()!).queryAllByRole('option')).toHaveLength(0);
+
+    act(() => release());
+    expect(await screen.findByText('Aucun résultat pour "qwxv"')).toBeInTheDocument();
+    await user.clear(field());
+    await user.type(field(), 'zen');
+    expect(within(panel()!).getByRole('group', { name: 'Tracks' })).toHaveTextContent('Zen Garden');
   });
 });

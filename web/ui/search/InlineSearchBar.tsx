@@ -22,15 +22,17 @@ import {
   type RangeChip,
   type SearchFilters,
 } from './filters';
-import { createPlaylistMatcher, type SearchPlaylist } from './matchers';
+import { useInlineSearchEngine } from './inlineSearchEngine';
+import type { SearchPlaylist } from './matchers';
 import { addRecentSearch, removeRecentSearch, useRecentSearches } from './recentSearches';
-import { inlineResults } from './results';
+import type { SearchGroups } from './results';
 import { VOICE_LANG, useVoiceSearch, type SpeechRecognizerConstructor } from './useVoiceSearch';
 import './search.css';
 
 export const RESULTS_ID = 'searchbar-inline-results';
 const DEFAULT_PLACEHOLDER = 'Rechercher tracks, playlists, genres…';
 const GENRE_CHIPS = genreChips(TRACKS);
+const NO_RESULTS: SearchGroups<string> = Object.freeze({ tracks: [], playlists: [], genres: [] });
 
 export interface InlineSearchBarProps {
   onChooseTrack: (track: Track) => void;
@@ -79,15 +81,19 @@ export function InlineSearchBar({ onChooseTrack, onChoosePlaylist, onChooseGenre
   }, []);
   const voice = useVoiceSearch(onVoiceFinal, speechRecognizer);
 
+  const filterActive = hasActiveFilter(filters);
+  const queryBlank = query.trim() === '';
+  // Null until the bar is first used (opened, or given a query): no results are known until then.
+  const engine = useInlineSearchEngine(open || !queryBlank || filterActive);
   const { playlists: userPlaylists } = useUserPlaylists();
   const playlistMatcher = useMemo(
-    () => createPlaylistMatcher<SearchPlaylist>([...CURATED_PLAYLISTS, ...userPlaylists]),
-    [userPlaylists],
+    () => engine?.createPlaylistMatcher<SearchPlaylist>([...CURATED_PLAYLISTS, ...userPlaylists]) ?? null,
+    [engine, userPlaylists],
   );
   const deferredQuery = useDeferredValue(query);
   const results = useMemo(
-    () => inlineResults(deferredQuery, filters, TRACKS, playlistMatcher),
-    [deferredQuery, filters, playlistMatcher],
+    () => (engine && playlistMatcher ? engine.inlineResults(deferredQuery, filters, TRACKS, playlistMatcher) : NO_RESULTS),
+    [engine, deferredQuery, filters, playlistMatcher],
   );
   const options = useMemo<Option[]>(
     () => [
@@ -103,8 +109,6 @@ export function InlineSearchBar({ onChooseTrack, onChoosePlaylist, onChooseGenre
     setHighlight(-1);
   }
 
-  const filterActive = hasActiveFilter(filters);
-  const queryBlank = query.trim() === '';
   const showRecents = queryBlank && !filterActive && recents.length > 0;
   const panelShown = open && (!queryBlank || filterActive || recents.length > 0);
 
@@ -328,7 +332,7 @@ export function InlineSearchBar({ onChooseTrack, onChoosePlaylist, onChooseGenre
             </div>
           </div>
 
-          {!showRecents && options.length === 0 ? (
+          {engine && !showRecents && options.length === 0 ? (
             <p className="searchbar-inline__message" role="status">
               {filterActive ? 'Aucun résultat avec ces filtres' : `Aucun résultat pour "${query.trim()}"`}
             </p>

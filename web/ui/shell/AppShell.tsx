@@ -11,7 +11,6 @@ import { usePendingIdentityUpload } from '../../account/usePendingIdentityUpload
 import { ScheduleRunnerHost } from '../../core/schedule/ScheduleRunnerHost';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
-import { AIDisclosureModal } from '../onboarding/AIDisclosureModal';
 import { IOSInstallPrompt } from '../onboarding/IOSInstallPrompt';
 import { PlayerTour } from '../onboarding/tours';
 import { Player } from '../player/Player';
@@ -19,6 +18,7 @@ import { AppLayout } from './AppLayout';
 import { GlobalShortcuts } from './GlobalShortcuts';
 import { ProtectedRoute } from './ProtectedRoute';
 import { SearchPalette } from '../search/SearchPalette';
+import { SupportWidgetLauncher } from '../support/SupportWidgetLauncher';
 import { QueueDrawerOverlay } from './queueOverlay';
 import { RouteSkeleton } from './RouteSkeleton';
 import {
@@ -36,8 +36,10 @@ import * as Views from './views';
 /** The full-screen player, fetched the first time it opens. */
 const NowPlaying = lazy(() => import('../nowPlaying/NowPlayingMount'));
 
-/** The support widget, fetched after the first screen. */
-const SupportWidget = lazy(() => import('../support/SAVChatWidget'));
+/** The AI disclosure, fetched only while it is not acknowledged. */
+const AIDisclosureModal = lazy(() =>
+  import('../onboarding/AIDisclosureModal').then((module) => ({ default: module.AIDisclosureModal })),
+);
 
 /** The onboarding, fetched only when a shop needs it. */
 const Onboarding = lazy(() => import('../onboarding/Onboarding').then((module) => ({ default: module.Onboarding })));
@@ -109,12 +111,12 @@ export function AppShell() {
         queueDrawer={<QueueDrawerOverlay />}
       />
       <SupportWidgetSlot>
-        <Suspense fallback={null}>
-          <SupportWidget />
-        </Suspense>
+        <SupportWidgetLauncher />
       </SupportWidgetSlot>
       <DisclosureSlot>
-        <AIDisclosureModal />
+        <Suspense fallback={null}>
+          <AIDisclosureModal />
+        </Suspense>
       </DisclosureSlot>
       <OnboardingSlot>
         <Suspense fallback={null}>

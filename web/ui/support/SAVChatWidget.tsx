@@ -4,7 +4,7 @@
  * closing the drawer and changing page; conversations are kept in local storage.
  */
 import { useCallback, useRef, useState } from 'react';
-import { ChevronLeft, House, MessageCircle, MessagesSquare, BookOpen, X } from 'lucide-react';
+import { ChevronLeft, House, MessagesSquare, BookOpen, X } from 'lucide-react';
 import { getAccessToken } from '../../account/accessToken';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { serviceOrigin } from '../../account/serviceAvailability';
@@ -21,6 +21,7 @@ import { useSavConversations, type ChatMessage, type Conversation } from '../../
 import { CONFIG } from '../../core/config';
 import { makeLocalId } from '../../core/playlists/ids';
 import { AssistantBadge, ChatPanel } from './ChatPanel';
+import { SupportTrigger } from './SupportTrigger';
 import { WidgetArticle, WidgetConversations, WidgetHelp, WidgetHome } from './widgetViews';
 import './support.css';
 
@@ -34,15 +35,17 @@ export interface SAVChatWidgetProps {
   origin?: string | null;
   fetch?: typeof fetch;
   now?: () => number;
+  /** Opens on mount: the trigger that loaded the widget was clicked already. */
+  initiallyOpen?: boolean;
 }
 
-export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: fetchImpl, now = Date.now }: SAVChatWidgetProps) {
+export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: fetchImpl, now = Date.now, initiallyOpen = false }: SAVChatWidgetProps) {
   const { user } = useAuth();
   const store = useSavConversations(now);
   const offline = !origin;
   const note = offline ? ASSISTANT_OFFLINE_NOTE : undefined;
 
-  const [open, setOpen] = useState(false);
+  const [open, setOpen] = useState(initiallyOpen);
   // Without an assistant to ask, the widget opens on the help articles.
   const [view, setView] = useState<WidgetView>(offline ? 'help' : 'home');
   const [collectionId, setCollectionId] = useState<string | null>(null);
@@ -133,13 +136,7 @@ export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: 
     [conversationId, getConversation, updateConversation, origin, fetchImpl],
   );
 
-  if (!open) {
-    return (
-      <button type="button" className="sav-widget-trigger queue-shift" aria-label="Ouvrir le chat support" onClick={() => setOpen(true)}>
-        <MessageCircle size={24} aria-hidden="true" />
-      </button>
-    );
-  }
+  if (!open) return <SupportTrigger onOpen={() => setOpen(true)} />;
 
   const showBack = view === 'chat' || view === 'article' || (view === 'help' && collectionId !== null);
   const activeTab = view === 'article' ? articleFrom : view;
