@@ -4,7 +4,7 @@
 import { QueryClient } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CONFIG } from '../core/config';
-import { createProvenanceChecker } from '../ui/nowPlaying/provenance';
+import { createProvenanceChecker } from './provenance';
 import { AUTH_TEXTS, checkEmail, forgotPassword, login, markPasswordSet } from './authApi';
 import { postAutostartEvent } from './autostartEvent';
 import { CERTIFICATE_TEXTS, downloadCertificate } from './certificateApi';

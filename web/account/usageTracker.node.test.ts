@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { postAutostartEvent } from './autostartEvent';
-import type { ListeningRecord } from './usageEvents';
+import type { ListeningRecord } from '../core/usage/usageEvents';
 import { UsageTracker, type UsageTrackerOptions } from './usageTracker';
 import { eventually, startHttpPeer, type HttpPeer } from './testPeers.node';
 

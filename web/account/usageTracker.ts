@@ -1,6 +1,6 @@
 // Shop listening records: queued, posted in batches, and handed over when the page is hidden.
 
-import type { ListeningFields, ListeningRecord, ListeningRecordName } from './usageEvents';
+import type { ListeningFields, ListeningRecord, ListeningRecordName } from '../core/usage/usageEvents';
 import { serviceOrigin, ServiceNotConfiguredError } from './serviceAvailability';
 import { uuidv7 } from './uuidv7';
 

@@ -5,7 +5,7 @@ import { getDeviceFingerprint } from './deviceFingerprint';
 import { resolveOrigin } from './serviceAvailability';
 import { webSocketOrigin } from './serviceUrls';
 import { trackEvent } from './trackEvent';
-import type { AnalyticsArgs, AnalyticsEventName } from './usageEvents';
+import type { AnalyticsArgs, AnalyticsEventName } from '../core/usage/usageEvents';
 import { usageTracker, type UsageTracker } from './usageTracker';
 
 export const HEARTBEAT_INTERVAL_MS = 30_000;

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { postAutostartEvent } from '../account/autostartEvent';
 import { autostartDisable, autostartEnable, autostartIsEnabled } from './autostart';
-import { detectDesktop, isDesktopHost } from './detect';
+import { detectDesktop, isDesktopHost, isInsideDesktopHost } from './detect';
 import { hostInvoke, hostListen } from './ipc';
 import { platformName, systemVersion } from './osInfo';
 import { openSettingsStore } from './settingsStore';
@@ -43,6 +43,22 @@ describe('host detection', () => {
 
   it('IS_DESKTOP is false without a window', () => {
     expect(detectDesktop(undefined)).toBe(false);
+  });
+
+  it.each([
+    { protocol: 'http:', marker: false, inside: false },
+    { protocol: 'https:', marker: false, inside: false },
+    { protocol: 'file:', marker: false, inside: false },
+    { protocol: 'calmeria:', marker: false, inside: true },
+    { protocol: 'http:', marker: true, inside: true },
+  ])('the audio code sees a page from $protocol with marker $marker as inside the host: $inside', ({ protocol, marker, inside }) => {
+    vi.stubGlobal('location', { protocol });
+    try {
+      if (marker) host = installFakeHost();
+      expect(isInsideDesktopHost()).toBe(inside);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });
 

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { ProvenanceAnswer } from '../../account/provenanceApi';
 import { TRACKS, type Track } from '../../core/tracks';
 import { arrowSeekTarget, NowPlayingView, shouldCloseAfterDrag, type NowPlayingViewProps } from './NowPlayingView';
-import { createProvenanceChecker } from './provenance';
+import { createProvenanceChecker } from '../../account/provenance';
 
 const track: Track = { ...TRACKS[0], cover: '' };
 

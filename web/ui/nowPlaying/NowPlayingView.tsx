@@ -19,7 +19,7 @@ import { coverKind } from '../components/PlaylistCover';
 import { useIsMobile, useMediaQuery } from '../shell/useIsMobile';
 import { usePictureInPicture } from './pictureInPicture';
 import { PipMiniPlayer } from './PipMiniPlayer';
-import type { ProvenanceChecker } from './provenance';
+import type { ProvenanceChecker } from '../../account/provenance';
 import { useFrequencyFrames } from './useFrequencyFrames';
 import { useProvenance } from './useProvenance';
 import { paintFrame, Visualiser } from './Visualiser';

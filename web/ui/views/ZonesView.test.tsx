@@ -15,8 +15,8 @@ import type { ZoneSocketLike } from '../../account/zoneConnection';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { createLocalZone, getLocalZones, reloadLocalZones } from '../../core/zones/localZones';
-import { startZoneService, type ZoneService } from '../../core/zones/testing/zoneService';
-import { ZonesProvider } from '../../core/zones/ZonesProvider';
+import { startZoneService, type ZoneService } from '../../account/zones/testing/zoneService';
+import { ZonesLayer } from '../shell/serviceLayers';
 import { NoticeArea } from '../NoticeArea';
 import { ZoneLiveContext, type ZoneLiveSettings } from '../zones/zoneLive';
 import ZonesView from './ZonesView';
@@ -71,11 +71,11 @@ function mount(client: RpcClient = createRpcClient(), { auth = GUEST, live = {} 
   return render(
     <AuthProvider {...auth}>
       <RpcProvider client={client} queryClient={createQueryClient()}>
-        <ZonesProvider>
+        <ZonesLayer>
           <ZoneLiveContext.Provider value={live}>
             <ZonesView />
           </ZoneLiveContext.Provider>
-        </ZonesProvider>
+        </ZonesLayer>
         <NoticeArea />
       </RpcProvider>
     </AuthProvider>,

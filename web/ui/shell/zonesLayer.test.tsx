@@ -1,4 +1,4 @@
-// The zones provider against a real zone service on loopback, and with the default build's client,
+// The zones provider, as the shell wires it, against a real zone service on loopback, and with the default build's client,
 // which has no service at all.
 import { act, render, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
@@ -7,10 +7,11 @@ import type { HostedAuthClient } from '../../account/auth/hostedClient';
 import { createQueryClient } from '../../account/queryClient';
 import { createRpcClient, type RpcClient } from '../../account/rpcClient';
 import { RpcProvider } from '../../account/RpcProvider';
-import { STORAGE_KEYS } from '../storage/keys';
-import { createLocalZone, reloadLocalZones } from './localZones';
-import { startZoneService, type ZoneService } from './testing/zoneService';
-import { ZonesProvider, useZones } from './ZonesProvider';
+import { startZoneService, type ZoneService } from '../../account/zones/testing/zoneService';
+import { STORAGE_KEYS } from '../../core/storage/keys';
+import { createLocalZone, reloadLocalZones } from '../../core/zones/localZones';
+import { useZones } from '../../core/zones/ZonesProvider';
+import { ZonesLayer } from './serviceLayers';
 
 vi.setConfig({ testTimeout: 15_000 });
 
@@ -46,7 +47,7 @@ function mount(client: RpcClient, auth = GUEST) {
   const wrapper = ({ children }: { children: ReactNode }) => (
     <AuthProvider {...auth}>
       <RpcProvider client={client} queryClient={createQueryClient()}>
-        <ZonesProvider>{children}</ZonesProvider>
+        <ZonesLayer>{children}</ZonesLayer>
       </RpcProvider>
     </AuthProvider>
   );

@@ -3,7 +3,7 @@
  * `pending` otherwise. Answers are kept per track for five minutes; a lost request is not kept, so the
  * next look asks again.
  */
-import { requestProvenanceManifest, type ProvenanceAnswer } from '../../account/provenanceApi';
+import { requestProvenanceManifest, type ProvenanceAnswer } from './provenanceApi';
 
 export type ProvenanceStatus = 'verified' | 'pending';
 

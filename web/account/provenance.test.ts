@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { ProvenanceAnswer } from '../../account/provenanceApi';
+import type { ProvenanceAnswer } from './provenanceApi';
 import { createProvenanceChecker, PROVENANCE_CACHE_MS } from './provenance';
 
 function setup(answers: ProvenanceAnswer[]) {

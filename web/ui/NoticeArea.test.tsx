@@ -1,9 +1,9 @@
 import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { toast } from 'sonner';
-import { NoticeArea } from '../../ui/NoticeArea';
-import { resetUnsavedChangesForTests, writeJson } from '../storage/storage';
-import { NOTICES, NOTICE_AREA, notify } from './notices';
+import { NoticeArea } from './NoticeArea';
+import { resetUnsavedChangesForTests, writeJson } from '../core/storage/storage';
+import { NOTICES, NOTICE_AREA, notify } from '../core/notices/notices';
 
 interface Raised {
   type?: string;
