@@ -2,7 +2,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './ui/App';
 import { startUIStoreSync } from './core/stores/uiStore';
-import { connectUsageRecorder } from './account/usageRecording';
+import { connectUsageRecorder } from './account/usage/usageRecording';
 import { bootstrapDesktopIpc, HostBridge } from './bridge';
 
 // Windows of the application share the interface state over the "calmeria:ui" channel for the page's life.

@@ -2,7 +2,7 @@
  * Start at login, through the host's start-at-login service. A change that the host made is also told to
  * the hosted service as a desktop usage event (best effort; nothing is sent when no service is configured).
  */
-import { postAutostartEvent } from '../account/autostartEvent';
+import { postAutostartEvent } from '../account/usage/autostartEvent';
 import { HOST_SERVICES } from './hostCalls';
 import { hostInvoke } from './ipc';
 

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { postAutostartEvent } from '../account/autostartEvent';
+import { postAutostartEvent } from '../account/usage/autostartEvent';
 import { autostartDisable, autostartEnable, autostartIsEnabled } from './autostart';
 import { detectDesktop, isDesktopHost, isInsideDesktopHost } from './detect';
 import { hostInvoke, hostListen } from './ipc';
@@ -9,7 +9,7 @@ import { openSettingsStore } from './settingsStore';
 import { installFakeHost, type FakeHost } from './testing/fakeHost';
 import { checkForUpdate } from './updateCheck';
 
-vi.mock('../account/autostartEvent', () => ({ postAutostartEvent: vi.fn(async () => {}) }));
+vi.mock('../account/usage/autostartEvent', () => ({ postAutostartEvent: vi.fn(async () => {}) }));
 
 let host: FakeHost | undefined;
 afterEach(() => {

@@ -6,8 +6,8 @@
 import type { ErrorInfo, ReactNode } from 'react';
 import { BrowserRouter } from 'react-router';
 import { AuthProvider, type AuthProviderProps } from '../account/auth/AuthProvider';
-import { RpcProvider } from '../account/RpcProvider';
-import type { RpcClient } from '../account/rpcClient';
+import { RpcProvider } from '../account/rpc/RpcProvider';
+import type { RpcClient } from '../account/rpc/rpcClient';
 import { reportError } from '../core/errors/reportError';
 import { SettingsProvider } from '../core/settings/SettingsProvider';
 import { ErrorBoundary } from './ErrorBoundary';

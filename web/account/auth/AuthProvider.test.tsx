@@ -1,5 +1,5 @@
 import { act, render, renderHook, waitFor } from '@testing-library/react';
-import { getAccessToken } from '../accessToken';
+import { getAccessToken } from './accessToken';
 import { AuthProvider, useAuth } from './AuthProvider';
 import type { AuthSession, HostedAuthClient } from './hostedClient';
 

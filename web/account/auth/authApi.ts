@@ -1,8 +1,8 @@
 // The authentication steps' JSON endpoints. None of these throws: each resolves to a small record.
 
 import { bearerHeader } from './accessToken';
-import { bodyError, requestJson } from './jsonRequest';
-import { resolveOrigin } from './serviceAvailability';
+import { bodyError, requestJson } from '../rpc/jsonRequest';
+import { resolveOrigin } from '../rpc/serviceAvailability';
 
 export const AUTH_TEXTS = {
   network: 'Erreur réseau',

@@ -2,9 +2,9 @@
 // (`compliance.acknowledgeAIDisclosure`). A build without a service sends nothing: its client fails at
 // once without a request, and that is the local behaviour, not a failure worth a warning.
 
-import { setAIDisclosureSender } from '../core/settings/aiDisclosure';
-import type { RpcClient } from './rpcClient';
-import { isServiceNotConfigured } from './serviceAvailability';
+import { setAIDisclosureSender } from '../../core/settings/aiDisclosure';
+import type { RpcClient } from '../rpc/rpcClient';
+import { isServiceNotConfigured } from '../rpc/serviceAvailability';
 
 /** Registers the sender for `client`; returns the function that unregisters it. */
 export function connectAIDisclosureSender(client: RpcClient): () => void {

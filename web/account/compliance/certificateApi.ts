@@ -1,7 +1,7 @@
 // Download of the shop's broadcast certificate (a PDF).
 
-import { bearerHeader } from './accessToken';
-import { resolveOrigin } from './serviceAvailability';
+import { bearerHeader } from '../auth/accessToken';
+import { resolveOrigin } from '../rpc/serviceAvailability';
 
 export const CERTIFICATE_TEXTS = {
   notFound: 'Certificat introuvable. Régénérez-le depuis votre profil.',

@@ -1,7 +1,7 @@
 // A track's provenance manifest. Only its presence matters; anything else counts as pending.
 
-import { bearerHeader } from './accessToken';
-import { resolveOrigin } from './serviceAvailability';
+import { bearerHeader } from '../auth/accessToken';
+import { resolveOrigin } from '../rpc/serviceAvailability';
 
 export interface ProvenanceRequestOptions {
   origin?: string;

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { companySearchUrl, searchCompanies, toCandidate } from './companyDirectory';
-import { startHttpPeer, type HttpPeer } from './testPeers.node';
+import { startHttpPeer, type HttpPeer } from '../rpc/testPeers.node';
 
 describe('companySearchUrl', () => {
   it.each([

@@ -1,6 +1,6 @@
 // Look-up of active French businesses in the public company-directory search service.
 
-import { resolveOrigin, ServiceNotConfiguredError } from './serviceAvailability';
+import { resolveOrigin, ServiceNotConfiguredError } from '../rpc/serviceAvailability';
 
 export interface CompanyCandidate {
   name: string;

@@ -1,9 +1,9 @@
 import { act, renderHook } from '@testing-library/react';
-import { useAllPlaylists } from '../core/playlists/allPlaylists';
-import { getLikedPlaylistIds, reloadLikedPlaylists } from '../core/playlists/likedPlaylists';
-import { STORAGE_KEYS } from '../core/storage/keys';
-import { CURATED_PLAYLISTS } from '../core/tracks';
-import type { LockRequester } from '../core/storage/crossWindowLock';
+import { useAllPlaylists } from '../../core/playlists/allPlaylists';
+import { getLikedPlaylistIds, reloadLikedPlaylists } from '../../core/playlists/likedPlaylists';
+import { STORAGE_KEYS } from '../../core/storage/keys';
+import { CURATED_PLAYLISTS } from '../../core/tracks';
+import type { LockRequester } from '../../core/storage/crossWindowLock';
 import {
   LIBRARY_MIGRATION_LOCK,
   MIGRATION_SEEDS,
@@ -11,7 +11,7 @@ import {
   runLibraryMigrationV2,
   startLibraryMigration,
 } from './libraryMigration';
-import { takePendingAnalytics } from './trackEvent';
+import { takePendingAnalytics } from '../usage/trackEvent';
 
 const K = STORAGE_KEYS;
 

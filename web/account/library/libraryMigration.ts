@@ -3,12 +3,12 @@
  * a starting set of liked playlists chosen by their business type, and are told once about the change.
  * Every outcome is returned as a small record; nothing here throws, whatever the old keys hold.
  */
-import { getLikedPlaylistIds, replaceLikedPlaylists } from '../core/playlists/likedPlaylists';
-import { runInOneWindow } from '../core/storage/crossWindowLock';
-import { STORAGE_KEYS, decodeTextList, readKey } from '../core/storage/keys';
-import { parseJson, readText, writeText } from '../core/storage/storage';
-import { isPlainObject } from '../core/storage/values';
-import { trackEvent } from './trackEvent';
+import { getLikedPlaylistIds, replaceLikedPlaylists } from '../../core/playlists/likedPlaylists';
+import { runInOneWindow } from '../../core/storage/crossWindowLock';
+import { STORAGE_KEYS, decodeTextList, readKey } from '../../core/storage/keys';
+import { parseJson, readText, writeText } from '../../core/storage/storage';
+import { isPlainObject } from '../../core/storage/values';
+import { trackEvent } from '../usage/trackEvent';
 
 export const LIBRARY_MIGRATION_VERSION = 2;
 

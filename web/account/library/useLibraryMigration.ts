@@ -3,7 +3,7 @@
  * it, shows the library-reorganisation notice through the interface store.
  */
 import { useEffect } from 'react';
-import { useUIStore } from '../core/stores/uiStore';
+import { useUIStore } from '../../core/stores/uiStore';
 import { startLibraryMigration } from './libraryMigration';
 
 export function useLibraryMigration(): void {

@@ -5,10 +5,10 @@ import type http from 'node:http';
 import type { ReactNode } from 'react';
 import superjson from 'superjson';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { LIKE_SYNC_EVENT, reloadLikedTracks, toggleLike } from '../core/player/likedTracks';
-import { createRpcClient, type RpcClient } from './rpcClient';
-import { RpcProvider } from './RpcProvider';
-import { eventually, startHttpPeer, type HttpPeer } from './testPeers.node';
+import { LIKE_SYNC_EVENT, reloadLikedTracks, toggleLike } from '../../core/player/likedTracks';
+import { createRpcClient, type RpcClient } from '../rpc/rpcClient';
+import { RpcProvider } from '../rpc/RpcProvider';
+import { eventually, startHttpPeer, type HttpPeer } from '../rpc/testPeers.node';
 import { createLikeToggleSender, likeToggleFromDetail, useLikeSync, type LikeToggle } from './useLikeSync';
 
 // A real tRPC server with the service's `likes.toggle`. Each call may be held for a while before the

@@ -6,10 +6,10 @@
  * client fails every call at once and nothing leaves the computer.
  */
 import { useEffect } from 'react';
-import { LIKE_SYNC_EVENT } from '../core/player/likedTracks';
-import { isPlainObject } from '../core/storage/values';
-import type { RpcClient } from './rpcClient';
-import { useRpcClient } from './RpcProvider';
+import { LIKE_SYNC_EVENT } from '../../core/player/likedTracks';
+import { isPlainObject } from '../../core/storage/values';
+import type { RpcClient } from '../rpc/rpcClient';
+import { useRpcClient } from '../rpc/RpcProvider';
 
 export interface LikeToggle {
   trackId: number;

@@ -1,7 +1,7 @@
 // The onboarding's service calls, made through the run's RPC client.
 
-import type { OnboardingService } from '../core/onboarding/saveAnswers';
-import type { RpcClient } from './rpcClient';
+import type { OnboardingService } from '../../core/onboarding/saveAnswers';
+import type { RpcClient } from '../rpc/rpcClient';
 
 export function createOnboardingService(client: RpcClient): OnboardingService {
   return {

@@ -5,11 +5,11 @@ import type http from 'node:http';
 import type { ReactNode } from 'react';
 import superjson from 'superjson';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { STORAGE_KEYS } from '../core/storage/keys';
-import { AuthProvider } from './auth/AuthProvider';
-import { createRpcClient } from './rpcClient';
-import { RpcProvider } from './RpcProvider';
-import { eventually, startHttpPeer, type HttpPeer } from './testPeers.node';
+import { STORAGE_KEYS } from '../../core/storage/keys';
+import { AuthProvider } from '../auth/AuthProvider';
+import { createRpcClient } from '../rpc/rpcClient';
+import { RpcProvider } from '../rpc/RpcProvider';
+import { eventually, startHttpPeer, type HttpPeer } from '../rpc/testPeers.node';
 import { uploadPendingIdentity, usePendingIdentityUpload } from './usePendingIdentityUpload';
 
 const KEY = STORAGE_KEYS.identityPending;

@@ -4,13 +4,13 @@
  * removed when the service takes it, kept for the next start when it does not. Silent either way.
  */
 import { useEffect } from 'react';
-import { STORAGE_KEYS } from '../core/storage/keys';
-import { parseJson, readText, removeKey } from '../core/storage/storage';
-import { isPlainObject } from '../core/storage/values';
-import { useAuth } from './auth/AuthProvider';
-import type { RpcClient } from './rpcClient';
-import type { ProcedureInput } from './rpcContract';
-import { useRpcClient } from './RpcProvider';
+import { STORAGE_KEYS } from '../../core/storage/keys';
+import { parseJson, readText, removeKey } from '../../core/storage/storage';
+import { isPlainObject } from '../../core/storage/values';
+import { useAuth } from '../auth/AuthProvider';
+import type { RpcClient } from '../rpc/rpcClient';
+import type { ProcedureInput } from '../rpc/rpcContract';
+import { useRpcClient } from '../rpc/RpcProvider';
 
 export type IdentityUploadResult = 'nothing_pending' | 'discarded' | 'sent' | 'failed';
 

@@ -2,7 +2,7 @@ import { act, renderHook, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import superjson from 'superjson';
-import { setAccessTokenReader } from './accessToken';
+import { setAccessTokenReader } from '../auth/accessToken';
 import { createQueryClient } from './queryClient';
 import { createRpcClient } from './rpcClient';
 import { rpcQueryKey, rpcQueryOptions } from './rpcQueries';

@@ -2,7 +2,7 @@
 
 import { QueryClientProvider, type QueryClient } from '@tanstack/react-query';
 import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
-import { connectAIDisclosureSender } from './aiDisclosureConnection';
+import { connectAIDisclosureSender } from '../compliance/aiDisclosureConnection';
 import { createQueryClient } from './queryClient';
 import { createRpcClient, type RpcClient } from './rpcClient';
 

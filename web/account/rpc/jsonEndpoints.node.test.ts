@@ -1,8 +1,8 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { checkEmail, forgotPassword, login, markPasswordSet } from './authApi';
-import { downloadCertificate } from './certificateApi';
-import { fetchProvenanceManifest, requestProvenanceManifest } from './provenanceApi';
+import { checkEmail, forgotPassword, login, markPasswordSet } from '../auth/authApi';
+import { downloadCertificate } from '../compliance/certificateApi';
+import { fetchProvenanceManifest, requestProvenanceManifest } from '../compliance/provenanceApi';
 import { startHttpPeer, type HttpPeer } from './testPeers.node';
 
 let peer: HttpPeer;

@@ -5,7 +5,7 @@ import { createTRPCUntypedClient, httpBatchLink, TRPCClientError, type TRPCLink 
 import type { AnyRouter } from '@trpc/server';
 import { observable, type Unsubscribable } from '@trpc/server/observable';
 import superjson from 'superjson';
-import { getAccessToken } from './accessToken';
+import { getAccessToken } from '../auth/accessToken';
 import type { MutationPath, ProcedureInput, ProcedureOutput, QueryPath } from './rpcContract';
 import { resolveOrigin, ServiceNotConfiguredError } from './serviceAvailability';
 

@@ -3,12 +3,12 @@
 // query-cache options its callers use. The service is outside the product; the client is
 // typed against this description rather than against the service's own code.
 
-import type { GeneratedPlaylist } from '../core/onboarding/madeForYou';
+import type { GeneratedPlaylist } from '../../core/onboarding/madeForYou';
 
 /** Mutations that only report success; their result is not read. */
 type Success = unknown;
 
-export type { GeneratedPlaylist, MadeForYouAxisKind } from '../core/onboarding/madeForYou';
+export type { GeneratedPlaylist, MadeForYouAxisKind } from '../../core/onboarding/madeForYou';
 
 export interface ShelfPlaylist {
   id: string;

@@ -3,20 +3,20 @@
 // and not one request may leave the page.
 import { QueryClient } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { CONFIG } from '../core/config';
-import { createProvenanceChecker } from './provenance';
-import { AUTH_TEXTS, checkEmail, forgotPassword, login, markPasswordSet } from './authApi';
-import { postAutostartEvent } from './autostartEvent';
-import { CERTIFICATE_TEXTS, downloadCertificate } from './certificateApi';
-import { sendChatMessage } from './chatStream';
-import { searchCompanies } from './companyDirectory';
-import { requestProvenanceManifest } from './provenanceApi';
+import { CONFIG } from '../../core/config';
+import { createProvenanceChecker } from '../compliance/provenance';
+import { AUTH_TEXTS, checkEmail, forgotPassword, login, markPasswordSet } from '../auth/authApi';
+import { postAutostartEvent } from '../usage/autostartEvent';
+import { CERTIFICATE_TEXTS, downloadCertificate } from '../compliance/certificateApi';
+import { sendChatMessage } from '../support/chatStream';
+import { searchCompanies } from '../directory/companyDirectory';
+import { requestProvenanceManifest } from '../compliance/provenanceApi';
 import { shouldRetry } from './queryClient';
 import { createRpcClient } from './rpcClient';
 import { rpcQueryOptions } from './rpcQueries';
 import { isServiceNotConfigured, resolveOrigin, SERVICE_NOT_CONFIGURED, serviceOrigin, ServiceNotConfiguredError } from './serviceAvailability';
-import { UsageTracker } from './usageTracker';
-import { ZoneConnection } from './zoneConnection';
+import { UsageTracker } from '../usage/usageTracker';
+import { ZoneConnection } from '../zones/zoneConnection';
 
 let network: ReturnType<typeof vi.fn>;
 let sockets: ReturnType<typeof vi.fn>;

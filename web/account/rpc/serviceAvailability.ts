@@ -2,9 +2,9 @@
 // configures none: every caller then takes its local behaviour at once, without sending a request that
 // cannot succeed (inside the desktop host a relative `/api/...` would even come back as the page itself).
 
-import { CONFIG, type BuildConfig } from '../core/config';
+import { CONFIG, type BuildConfig } from '../../core/config';
 
-export { isServiceNotConfigured, SERVICE_NOT_CONFIGURED, ServiceNotConfiguredError } from '../core/errors/serviceNotConfigured';
+export { isServiceNotConfigured, SERVICE_NOT_CONFIGURED, ServiceNotConfiguredError } from '../../core/errors/serviceNotConfigured';
 
 /** The origins the player application may call, by their role. */
 export type ServiceOriginName = 'api' | 'productionApi' | 'supportWidget' | 'application' | 'companyDirectory';

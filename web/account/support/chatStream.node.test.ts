@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, describe, expect, it } from 'vitest';
 import { ChatRequestError, readChatStream, sendChatMessage, type ChatStreamEvent } from './chatStream';
-import { startHttpPeer, type HttpPeer } from './testPeers.node';
+import { startHttpPeer, type HttpPeer } from '../rpc/testPeers.node';
 
 function streamOf(chunks: (string | Uint8Array)[]): ReadableStream<Uint8Array> {
   const encoder = new TextEncoder();

@@ -1,7 +1,7 @@
 // The support assistant's answer: a text event stream of `data:` lines carrying JSON events.
 
-import { bearerHeader } from './accessToken';
-import { ServiceNotConfiguredError } from './serviceAvailability';
+import { bearerHeader } from '../auth/accessToken';
+import { ServiceNotConfiguredError } from '../rpc/serviceAvailability';
 
 export interface ChatStreamEvent {
   /** A piece of the answer, appended in order. */

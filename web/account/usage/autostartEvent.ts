@@ -1,6 +1,6 @@
 // The desktop event sent when the start-at-login setting was switched in the host.
 
-import { resolveOrigin } from './serviceAvailability';
+import { resolveOrigin } from '../rpc/serviceAvailability';
 
 /** Fire and forget: the answer and any failure are ignored. Nothing is sent when no service is configured. */
 export async function postAutostartEvent(

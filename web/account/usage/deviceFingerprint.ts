@@ -1,8 +1,8 @@
 // The device fingerprint carried by listening records: computed once per run.
 
-import { readKey, STORAGE_KEYS } from '../core/storage/keys';
-import { writeText } from '../core/storage/storage';
-import { nativeDeviceIdentifier } from './nativeShell';
+import { readKey, STORAGE_KEYS } from '../../core/storage/keys';
+import { writeText } from '../../core/storage/storage';
+import { nativeDeviceIdentifier } from '../auth/nativeShell';
 import { uuidv7 } from './uuidv7';
 
 let fingerprint: Promise<string> | null = null;

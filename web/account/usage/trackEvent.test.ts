@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { recordUsageEvent } from '../core/usage/recorder';
+import { recordUsageEvent } from '../../core/usage/recorder';
 import { connectUsageRecorder } from './usageRecording';
 import { MAX_PENDING_ANALYTICS_EVENTS, peekPendingAnalytics, takePendingAnalytics, trackEvent } from './trackEvent';
 

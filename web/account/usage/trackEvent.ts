@@ -1,6 +1,6 @@
 // Product-analytics events: queued in memory for the analytics client, or printed in development.
 
-import type { AnalyticsArgs, AnalyticsEventName } from '../core/usage/usageEvents';
+import type { AnalyticsArgs, AnalyticsEventName } from '../../core/usage/usageEvents';
 
 export type PendingAnalyticsEvent = [name: string, properties: Record<string, unknown>];
 

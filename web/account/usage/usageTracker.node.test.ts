@@ -1,9 +1,9 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { postAutostartEvent } from './autostartEvent';
-import type { ListeningRecord } from '../core/usage/usageEvents';
+import type { ListeningRecord } from '../../core/usage/usageEvents';
 import { UsageTracker, type UsageTrackerOptions } from './usageTracker';
-import { eventually, startHttpPeer, type HttpPeer } from './testPeers.node';
+import { eventually, startHttpPeer, type HttpPeer } from '../rpc/testPeers.node';
 
 const UUID_V7 = /^[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 

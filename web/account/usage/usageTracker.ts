@@ -1,7 +1,7 @@
 // Shop listening records: queued, posted in batches, and handed over when the page is hidden.
 
-import type { ListeningFields, ListeningRecord, ListeningRecordName } from '../core/usage/usageEvents';
-import { serviceOrigin, ServiceNotConfiguredError } from './serviceAvailability';
+import type { ListeningFields, ListeningRecord, ListeningRecordName } from '../../core/usage/usageEvents';
+import { serviceOrigin, ServiceNotConfiguredError } from '../rpc/serviceAvailability';
 import { uuidv7 } from './uuidv7';
 
 export const USAGE_BATCH_SIZE = 20;

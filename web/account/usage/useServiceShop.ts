@@ -2,10 +2,10 @@
 // the player's shop listening records are sent for.
 
 import { useEffect, useState } from 'react';
-import type { ShopIdentity } from '../core/player/shopListening';
-import { getAccessToken } from './accessToken';
+import type { ShopIdentity } from '../../core/player/shopListening';
+import { getAccessToken } from '../auth/accessToken';
 import { getDeviceFingerprint } from './deviceFingerprint';
-import { useRpcQuery } from './useRpc';
+import { useRpcQuery } from '../rpc/useRpc';
 
 /**
  * Null until the service names a shop (asked only when an account was signed in at mount). A new shop

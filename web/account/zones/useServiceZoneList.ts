@@ -4,8 +4,8 @@
 import { useQuery } from '@tanstack/react-query';
 import type { ServiceZoneList } from '../../core/zones/ZonesProvider';
 import { useAuth } from '../auth/AuthProvider';
-import { useRpcClient } from '../RpcProvider';
-import { rpcQueryOptions } from '../rpcQueries';
+import { useRpcClient } from '../rpc/RpcProvider';
+import { rpcQueryOptions } from '../rpc/rpcQueries';
 
 export function useServiceZoneList(): ServiceZoneList {
   const { user } = useAuth();

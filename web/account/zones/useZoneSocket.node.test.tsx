@@ -1,8 +1,8 @@
 import { act, renderHook, waitFor } from '@testing-library/react';
 import WebSocket from 'ws';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { setAccessTokenReader } from './accessToken';
-import { startHub, type Hub } from './testPeers.node';
+import { setAccessTokenReader } from '../auth/accessToken';
+import { startHub, type Hub } from '../rpc/testPeers.node';
 import { useZoneSocket } from './useZoneSocket';
 import type { ZoneSocketLike } from './zoneConnection';
 

@@ -1,7 +1,7 @@
 // A zone card's live connection to its remote zone, open while the card is on screen.
 
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { getAccessToken } from './accessToken';
+import { getAccessToken } from '../auth/accessToken';
 import {
   INITIAL_ZONE_SNAPSHOT,
   ZoneConnection,

@@ -4,7 +4,7 @@ import type { AddressInfo } from 'node:net';
 import WebSocket from 'ws';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ZoneConnection, type ZoneConnectionOptions, type ZoneSocketLike } from './zoneConnection';
-import { eventually, startHub, type Hub } from './testPeers.node';
+import { eventually, startHub, type Hub } from '../rpc/testPeers.node';
 
 const openConnections: ZoneConnection[] = [];
 let events: [string, unknown][];

@@ -1,12 +1,12 @@
 // The live connection of one remote zone: heartbeat, clock synchronisation, zone state messages,
 // commands, and reconnection with back-off. `useZoneSocket` wraps it for the zone cards.
 
-import { getDeviceFingerprint } from './deviceFingerprint';
-import { resolveOrigin } from './serviceAvailability';
-import { webSocketOrigin } from './serviceUrls';
-import { trackEvent } from './trackEvent';
-import type { AnalyticsArgs, AnalyticsEventName } from '../core/usage/usageEvents';
-import { usageTracker, type UsageTracker } from './usageTracker';
+import { getDeviceFingerprint } from '../usage/deviceFingerprint';
+import { resolveOrigin } from '../rpc/serviceAvailability';
+import { webSocketOrigin } from '../rpc/serviceUrls';
+import { trackEvent } from '../usage/trackEvent';
+import type { AnalyticsArgs, AnalyticsEventName } from '../../core/usage/usageEvents';
+import { usageTracker, type UsageTracker } from '../usage/usageTracker';
 
 export const HEARTBEAT_INTERVAL_MS = 30_000;
 export const PONG_TIMEOUT_MS = 5_000;

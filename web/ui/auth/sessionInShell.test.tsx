@@ -1,7 +1,7 @@
 // Signing in and out as the whole application lives it: the authentication provider inside the shell.
 import { act, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { getAccessToken } from '../../account/accessToken';
+import { getAccessToken } from '../../account/auth/accessToken';
 import type { AuthSession, HostedAuthClient } from '../../account/auth/hostedClient';
 import { useUIStore } from '../../core/stores/uiStore';
 import { renderApp } from '../shell/testing';

@@ -4,10 +4,10 @@
  * that nothing under `core/` knows the service. Usage events, notices and error reports stay the core's own.
  */
 import { useState, type ReactNode } from 'react';
-import { useRpcClient } from '../../account/RpcProvider';
-import type { RpcClient } from '../../account/rpcClient';
-import { usageTracker } from '../../account/usageTracker';
-import { useServiceShop } from '../../account/useServiceShop';
+import { useRpcClient } from '../../account/rpc/RpcProvider';
+import type { RpcClient } from '../../account/rpc/rpcClient';
+import { usageTracker } from '../../account/usage/usageTracker';
+import { useServiceShop } from '../../account/usage/useServiceShop';
 import { useServiceZoneList } from '../../account/zones/useServiceZoneList';
 import type { PlayerService } from '../../core/player/PlayerController';
 import { PlayerProvider } from '../../core/player/PlayerProvider';

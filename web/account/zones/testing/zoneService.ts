@@ -4,8 +4,8 @@ import { initTRPC, TRPCError } from '@trpc/server';
 import { fetchRequestHandler } from '@trpc/server/adapters/fetch';
 import type http from 'node:http';
 import superjson from 'superjson';
-import type { RemoteZone } from '../../rpcContract';
-import { startHttpPeer, type HttpPeer } from '../../testPeers.node';
+import type { RemoteZone } from '../../rpc/rpcContract';
+import { startHttpPeer, type HttpPeer } from '../../rpc/testPeers.node';
 
 type Procedure = 'list' | 'create' | 'update' | 'delete' | 'sync' | 'syncMoodArc';
 
