@@ -10,6 +10,11 @@ import tseslint from 'typescript-eslint';
 // A layer imports only from the layers below it; these zones hold the rule.
 const LAYER_ZONES = [
   {
+    target: './bridge',
+    from: ['./core', './account', './ui'],
+    message: 'bridge/ only speaks to the host: hand what the application must do to it as a callback from ui/shell.',
+  },
+  {
     target: './core',
     from: ['./account', './ui'],
     message: 'core/ knows neither the service nor the views: take a port and let ui/shell wire it.',

@@ -1,6 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { postAutostartEvent } from '../account/usage/autostartEvent';
 import { autostartDisable, autostartEnable, autostartIsEnabled } from './autostart';
 import { detectDesktop, isDesktopHost, isInsideDesktopHost } from './detect';
 import { hostInvoke, hostListen } from './ipc';
@@ -8,8 +7,6 @@ import { platformName, systemVersion } from './osInfo';
 import { openSettingsStore } from './settingsStore';
 import { installFakeHost, type FakeHost } from './testing/fakeHost';
 import { checkForUpdate } from './updateCheck';
-
-vi.mock('../account/usage/autostartEvent', () => ({ postAutostartEvent: vi.fn(async () => {}) }));
 
 let host: FakeHost | undefined;
 afterEach(() => {
@@ -98,18 +95,6 @@ describe('inside the host', () => {
     await stopAny();
     expect(host.listenerCount('x')).toBe(2);
     expect(host.callsOf('event.unlisten')).toHaveLength(1);
-  });
-
-  it('a change of start at login that the host made is posted as the desktop event, a refused one is not', async () => {
-    host = installFakeHost({ answers: { 'autostart.enable': () => null, 'autostart.disable': () => null } });
-    await autostartEnable();
-    await autostartDisable();
-    expect(vi.mocked(postAutostartEvent).mock.calls).toEqual([[true], [false]]);
-    host.answer('autostart.enable', () => {
-      throw new Error('no autostart directory');
-    });
-    await expect(autostartEnable()).rejects.toThrow('no autostart directory');
-    expect(postAutostartEvent).toHaveBeenCalledTimes(2);
   });
 
   it('start at login maps onto the three host operations', async () => {
