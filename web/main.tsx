@@ -2,8 +2,9 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './ui/App';
 import { startUIStoreSync } from './core/stores/uiStore';
-import { connectUsageRecorder } from './account/usageRecording';
-import { bootstrapDesktopIpc, HostBridge } from './bridge';
+import { connectUsageRecorder } from './account/usage/usageRecording';
+import { bootstrapDesktopIpc } from './bridge';
+import { DesktopBridge } from './ui/shell/DesktopBridge';
 
 // Windows of the application share the interface state over the "calmeria:ui" channel for the page's life.
 startUIStoreSync();
@@ -15,7 +16,7 @@ const root = document.getElementById('root');
 if (!root) throw new Error('Élément racine introuvable');
 createRoot(root).render(
   <StrictMode>
-    <HostBridge />
+    <DesktopBridge />
     <App />
   </StrictMode>,
 );

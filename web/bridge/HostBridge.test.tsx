@@ -1,5 +1,4 @@
-import { act, render, screen } from '@testing-library/react';
-import { Toaster } from 'sonner';
+import { act, render } from '@testing-library/react';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { HostBridge } from './HostBridge';
@@ -9,19 +8,7 @@ import { FIRST_UPDATE_CHECK_DELAY_MS, UPDATE_CHECK_INTERVAL_MS } from './useAuto
 const HOST_EVENTS = ['autostart:first-enable-toast', 'tray-play-pause', 'audio:autoresume-on-boot', 'app:crash-loop-detected'];
 
 function renderBridge() {
-  return render(
-    <>
-      <Toaster />
-      <HostBridge />
-    </>,
-  );
-}
-
-/** Shows the notices raised so far. */
-async function showNotices() {
-  await act(async () => {
-    await vi.advanceTimersByTimeAsync(50);
-  });
+  return render(<HostBridge announceFirstEnable={() => {}} />);
 }
 
 /** Lets the pending subscriptions complete. */
@@ -49,7 +36,7 @@ describe('HostBridge', () => {
   it('in an ordinary browser subscribes to nothing and never checks for updates', async () => {
     // The interface object alone (no marker flag) does not make a desktop host.
     host = installFakeHost({ marker: false, answers: { 'updater.check': () => null } });
-    const view = render(<HostBridge />);
+    const view = render(<HostBridge announceFirstEnable={() => {}} />);
     await settle();
     await act(async () => {
       await vi.advanceTimersByTimeAsync(FIRST_UPDATE_CHECK_DELAY_MS + 2 * UPDATE_CHECK_INTERVAL_MS);
@@ -60,7 +47,7 @@ describe('HostBridge', () => {
 
   it('renders nothing and subscribes to the four host events, ending them all on unmount', async () => {
     host = installFakeHost();
-    const view = render(<HostBridge />);
+    const view = render(<HostBridge announceFirstEnable={() => {}} />);
     await settle();
     for (const event of HOST_EVENTS) expect(host.listenerCount(event)).toBe(1);
     expect(view.container).toBeEmptyDOMElement();
@@ -101,52 +88,6 @@ describe('HostBridge', () => {
     expect(error).toHaveBeenCalledTimes(1);
     expect(String(error.mock.calls[0][0])).toMatch(/crash loop/i);
     expect(view.container.textContent).toBe('');
-  });
-
-  describe('first-enable notice', () => {
-    it.each([
-      { lang: 'fr', text: 'Calmeria démarrera avec votre PC. Modifiable dans Réglages → Démarrage.', action: 'Compris' },
-      { lang: 'fr-CA', text: 'Calmeria démarrera avec votre PC. Modifiable dans Réglages → Démarrage.', action: 'Compris' },
-      { lang: 'en-GB', text: 'Calmeria will start with your PC. Change this in Settings → Startup.', action: 'Got it' },
-      { lang: 'de', text: 'Calmeria will start with your PC. Change this in Settings → Startup.', action: 'Got it' },
-    ])('page language "$lang"', async ({ lang, text, action }) => {
-      document.documentElement.lang = lang;
-      host = installFakeHost();
-      renderBridge();
-      await settle();
-      act(() => {
-        host!.emit('autostart:first-enable-toast');
-      });
-      await showNotices();
-      expect(screen.getByText(text)).toBeInTheDocument();
-      expect(screen.getByRole('button', { name: action })).toBeInTheDocument();
-
-      // Shown for 8 s.
-      await act(async () => {
-        await vi.advanceTimersByTimeAsync(7000);
-      });
-      expect(screen.queryByText(text)).toBeInTheDocument();
-      await act(async () => {
-        await vi.advanceTimersByTimeAsync(1500);
-      });
-      await act(async () => {
-        await vi.advanceTimersByTimeAsync(1000);
-      });
-      expect(screen.queryByText(text)).not.toBeInTheDocument();
-    });
-
-    it('is English when the page has no language at all', async () => {
-      document.documentElement.lang = '';
-      vi.spyOn(navigator, 'language', 'get').mockReturnValue('');
-      host = installFakeHost();
-      renderBridge();
-      await settle();
-      act(() => {
-        host!.emit('autostart:first-enable-toast');
-      });
-      await showNotices();
-      expect(screen.getByText('Calmeria will start with your PC. Change this in Settings → Startup.')).toBeInTheDocument();
-    });
   });
 
   describe('automatic update', () => {

@@ -1,8 +1,4 @@
-/**
- * Start at login, through the host's start-at-login service. A change that the host made is also told to
- * the hosted service as a desktop usage event (best effort; nothing is sent when no service is configured).
- */
-import { postAutostartEvent } from '../account/autostartEvent';
+/** Start at login, through the host's start-at-login service. */
 import { HOST_SERVICES } from './hostCalls';
 import { hostInvoke } from './ipc';
 
@@ -12,10 +8,8 @@ export async function autostartIsEnabled(): Promise<boolean> {
 
 export async function autostartEnable(): Promise<void> {
   await hostInvoke(HOST_SERVICES.autostartEnable);
-  void postAutostartEvent(true);
 }
 
 export async function autostartDisable(): Promise<void> {
   await hostInvoke(HOST_SERVICES.autostartDisable);
-  void postAutostartEvent(false);
 }

@@ -1,15 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { postAutostartEvent } from '../account/autostartEvent';
 import { autostartDisable, autostartEnable, autostartIsEnabled } from './autostart';
-import { detectDesktop, isDesktopHost } from './detect';
+import { detectDesktop, isDesktopHost, isInsideDesktopHost } from './detect';
 import { hostInvoke, hostListen } from './ipc';
 import { platformName, systemVersion } from './osInfo';
 import { openSettingsStore } from './settingsStore';
 import { installFakeHost, type FakeHost } from './testing/fakeHost';
 import { checkForUpdate } from './updateCheck';
-
-vi.mock('../account/autostartEvent', () => ({ postAutostartEvent: vi.fn(async () => {}) }));
 
 let host: FakeHost | undefined;
 afterEach(() => {
@@ -43,6 +40,22 @@ describe('host detection', () => {
 
   it('IS_DESKTOP is false without a window', () => {
     expect(detectDesktop(undefined)).toBe(false);
+  });
+
+  it.each([
+    { protocol: 'http:', marker: false, inside: false },
+    { protocol: 'https:', marker: false, inside: false },
+    { protocol: 'file:', marker: false, inside: false },
+    { protocol: 'calmeria:', marker: false, inside: true },
+    { protocol: 'http:', marker: true, inside: true },
+  ])('the audio code sees a page from $protocol with marker $marker as inside the host: $inside', ({ protocol, marker, inside }) => {
+    vi.stubGlobal('location', { protocol });
+    try {
+      if (marker) host = installFakeHost();
+      expect(isInsideDesktopHost()).toBe(inside);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });
 
@@ -82,18 +95,6 @@ describe('inside the host', () => {
     await stopAny();
     expect(host.listenerCount('x')).toBe(2);
     expect(host.callsOf('event.unlisten')).toHaveLength(1);
-  });
-
-  it('a change of start at login that the host made is posted as the desktop event, a refused one is not', async () => {
-    host = installFakeHost({ answers: { 'autostart.enable': () => null, 'autostart.disable': () => null } });
-    await autostartEnable();
-    await autostartDisable();
-    expect(vi.mocked(postAutostartEvent).mock.calls).toEqual([[true], [false]]);
-    host.answer('autostart.enable', () => {
-      throw new Error('no autostart directory');
-    });
-    await expect(autostartEnable()).rejects.toThrow('no autostart directory');
-    expect(postAutostartEvent).toHaveBeenCalledTimes(2);
   });
 
   it('start at login maps onto the three host operations', async () => {

@@ -1,21 +1,28 @@
-import { NOTICES } from '../core/notices/notices';
+import { useRef } from 'react';
 
 import { isDesktopHost } from './detect';
-import { FIRST_ENABLE_NOTICE_DURATION_MS, firstEnableNotice, pageLanguage } from './firstEnableNotice';
+import { FIRST_ENABLE_NOTICE_DURATION_MS, firstEnableNotice, pageLanguage, type FirstEnableNotice } from './firstEnableNotice';
 import { HOST_EVENTS } from './hostCalls';
 import { hostListen } from './ipc';
 import { useSubscriptions } from './useSubscriptions';
 
-/** Shows the information notice that start at login was switched on. */
-export function showFirstEnableNotice(): void {
-  const notice = firstEnableNotice(pageLanguage());
-  NOTICES.info(notice.text, {
-    duration: FIRST_ENABLE_NOTICE_DURATION_MS,
-    action: { label: notice.actionLabel, onClick: () => {} },
-  });
+/** The first-enable notice as the page shows it: text and action in the page's language, and for how long. */
+export interface FirstEnableAnnouncement extends FirstEnableNotice {
+  durationMs: number;
 }
 
-/** Inside the host: shows the first-enable notice each time the host announces it. */
-export function useFirstEnableToast(): void {
-  useSubscriptions(() => (isDesktopHost() ? [hostListen(HOST_EVENTS.firstEnableToast, showFirstEnableNotice)] : []));
+/** Shows the announcement; the application's notice area does it (the bridge draws nothing). */
+export type AnnounceFirstEnable = (announcement: FirstEnableAnnouncement) => void;
+
+export function firstEnableAnnouncement(): FirstEnableAnnouncement {
+  return { ...firstEnableNotice(pageLanguage()), durationMs: FIRST_ENABLE_NOTICE_DURATION_MS };
+}
+
+/** Inside the host: hands the first-enable notice to `announce` each time the host asks for it. */
+export function useFirstEnableToast(announce: AnnounceFirstEnable): void {
+  const announceRef = useRef(announce);
+  announceRef.current = announce;
+  useSubscriptions(() =>
+    isDesktopHost() ? [hostListen(HOST_EVENTS.firstEnableToast, () => announceRef.current(firstEnableAnnouncement()))] : [],
+  );
 }

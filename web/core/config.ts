@@ -54,7 +54,7 @@ export interface BuildConfig {
   readonly apiOrigin: string;
   /**
    * Whether this build talks to the hosted service at all (an API origin is set). Without it no service
-   * call is made: every caller gets its local behaviour at once (see `account/serviceAvailability.ts`).
+   * call is made: every caller gets its local behaviour at once (see `account/rpc/serviceAvailability.ts`).
    */
   readonly serviceConfigured: boolean;
   /**

@@ -6,14 +6,13 @@
 import type { ErrorInfo, ReactNode } from 'react';
 import { BrowserRouter } from 'react-router';
 import { AuthProvider, type AuthProviderProps } from '../account/auth/AuthProvider';
-import { RpcProvider } from '../account/RpcProvider';
-import type { RpcClient } from '../account/rpcClient';
+import { RpcProvider } from '../account/rpc/RpcProvider';
+import type { RpcClient } from '../account/rpc/rpcClient';
 import { reportError } from '../core/errors/reportError';
 import { SettingsProvider } from '../core/settings/SettingsProvider';
-import { ZonesProvider } from '../core/zones/ZonesProvider';
 import { ErrorBoundary } from './ErrorBoundary';
 import { AppShell } from './shell/AppShell';
-import { PlayerLayer } from './shell/playerPort';
+import { PlayerLayer, ZonesLayer } from './shell/serviceLayers';
 import './styles.css';
 import './shell/shell.css';
 import './auth/auth.css';
@@ -39,9 +38,9 @@ export function AppProviders({
       <AuthProvider {...auth}>
         <RpcProvider client={rpcClient}>
           <SettingsProvider>
-            <ZonesProvider>
+            <ZonesLayer>
               <PlayerLayer>{children}</PlayerLayer>
-            </ZonesProvider>
+            </ZonesLayer>
           </SettingsProvider>
         </RpcProvider>
       </AuthProvider>

@@ -5,9 +5,9 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { CONFIG, type BuildConfig } from '../../core/config';
 import { resetStoresOnSignOut } from '../../core/stores/resetOnSignOut';
-import { setAccessTokenReader } from '../accessToken';
-import * as authApi from '../authApi';
-import { nativePlatform } from '../nativeShell';
+import { setAccessTokenReader } from './accessToken';
+import * as authApi from './authApi';
+import { nativePlatform } from './nativeShell';
 import { checkAuthStartup, warnMissingConfigOnce } from './authMode';
 import { createHostedAuthClient, type AuthSession, type AuthUser, type HostedAuthClient } from './hostedClient';
 import type { PageOrigin } from './productionHost';

@@ -5,8 +5,8 @@ import { initTRPC, TRPCError } from '@trpc/server';
 import { fetchRequestHandler } from '@trpc/server/adapters/fetch';
 import type http from 'node:http';
 import superjson from 'superjson';
-import type { CrmActivity, ProspectRecord } from '../rpcContract';
-import { startHttpPeer, type HttpPeer } from '../testPeers.node';
+import type { CrmActivity, ProspectRecord } from '../rpc/rpcContract';
+import { startHttpPeer, type HttpPeer } from '../rpc/testPeers.node';
 
 export interface FieldCall {
   path: string;

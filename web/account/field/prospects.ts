@@ -1,6 +1,6 @@
 // The field-mode vocabulary of a prospect record: names, lifecycle stages, activity channels and dates.
 
-import type { CrmActivity, LifecycleStage, ProspectRecord } from '../rpcContract';
+import type { CrmActivity, LifecycleStage, ProspectRecord } from '../rpc/rpcContract';
 
 export const LIFECYCLE_LABELS: Readonly<Record<LifecycleStage, string>> = {
   LEAD: 'Lead',

@@ -2,9 +2,9 @@
 // Quick add against a real tRPC server on loopback, and the directory look-up against a real HTTP peer
 // that is slow, fails or answers garbage.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { searchCompanies } from '../companyDirectory';
-import { createRpcClient } from '../rpcClient';
-import { startHttpPeer, type HttpPeer } from '../testPeers.node';
+import { searchCompanies } from '../directory/companyDirectory';
+import { createRpcClient } from '../rpc/rpcClient';
+import { startHttpPeer, type HttpPeer } from '../rpc/testPeers.node';
 import { startFieldService, type FieldService } from './fieldServicePeer.node';
 import { createProspectOnSite, nearbyCandidates, placeholderEmail, type QuickAddForm } from './quickAdd';
 import type { ReminderNotification, ReminderService } from './reminder';

@@ -2,8 +2,8 @@
 // its door-to-door visit and the reminder before the next contact.
 
 import { CONFIG } from '../../core/config';
-import { searchCompanies, type CompanyCandidate } from '../companyDirectory';
-import type { RpcClient } from '../rpcClient';
+import { searchCompanies, type CompanyCandidate } from '../directory/companyDirectory';
+import type { RpcClient } from '../rpc/rpcClient';
 import type { Position } from './distance';
 import { scheduleProspectReminder, type ReminderService } from './reminder';
 

@@ -1,7 +1,7 @@
 // One question to the support assistant, for the widget and for the support page: the answer streamed
 // piece by piece, or what to say instead when the assistant cannot answer.
-import { sendChatMessage } from '../chatStream';
-import { isServiceNotConfigured } from '../serviceAvailability';
+import { sendChatMessage } from './chatStream';
+import { isServiceNotConfigured } from '../rpc/serviceAvailability';
 import { articlesForQuestion } from './helpSearch';
 import { fallbackAnswer, offlineAnswer } from './supportTexts';
 

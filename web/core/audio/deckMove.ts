@@ -9,7 +9,7 @@
  */
 import { reloadDeckSource } from './deckSource';
 import { seekDeck } from './deckSeek';
-import { isInsideDesktopHost } from './desktopHost';
+import { isInsideDesktopHost } from '../../bridge/detect';
 
 const HAVE_METADATA = 1;
 /** A fresh load whose metadata takes longer than this is placed anyway; starting it tells what went wrong. */

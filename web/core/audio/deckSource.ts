@@ -11,7 +11,7 @@
 // is let through.
 
 import { forgetSeek } from './deckSeek';
-import { isInsideDesktopHost } from './desktopHost';
+import { isInsideDesktopHost } from '../../bridge/detect';
 
 type BlobEntry = { url: string | null; blob: Blob | null; promise: Promise<string> };
 

@@ -3,7 +3,7 @@
 
 import { useEffect } from 'react';
 import type { RefObject } from 'react';
-import { isInsideDesktopHost } from './desktopHost';
+import { isInsideDesktopHost } from '../../bridge/detect';
 
 export async function unlockDeck(deck: HTMLMediaElement): Promise<void> {
   const wasMuted = deck.muted;

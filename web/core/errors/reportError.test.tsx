@@ -1,7 +1,5 @@
-import { render, screen, waitFor } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { waitFor } from '@testing-library/react';
 import { installFakeHost, type FakeHost } from '../../bridge/testing/fakeHost';
-import { AppProviders } from '../../ui/App';
 import { formatErrorReport, reportError } from './reportError';
 
 vi.setConfig({ testTimeout: 20_000 });
@@ -67,25 +65,5 @@ describe('reportError', () => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     reportError('Player', 'boom');
     await waitFor(() => expect(errors).toHaveBeenCalledWith('[Player] boom'));
-  });
-
-  it("sends a rendering failure with its component stack to the host's log", async () => {
-    host = hostWithLog();
-    vi.spyOn(console, 'error').mockImplementation(() => {});
-    function Broken(): never {
-      throw new Error('the view broke');
-    }
-    render(
-      <MemoryRouter>
-        <AppProviders>
-          <Broken />
-        </AppProviders>
-      </MemoryRouter>,
-    );
-    expect(await screen.findByText('Oups, une erreur est survenue')).toBeInTheDocument();
-    await waitFor(() => expect(host!.callsOf('log.write')).toHaveLength(1));
-    const { level, message } = host.callsOf('log.write')[0] as { level: string; message: string };
-    expect(level).toBe('error');
-    expect(message).toMatch(/^\[ErrorBoundary\] Error: the view broke — componentStack: .*Broken/);
   });
 });

@@ -2,10 +2,18 @@
  * The playlists the service generates at the end of the onboarding, as the last step shows them: the cover
  * gradient of each, its badge, its track count line, and which one is the "signature" that previews itself.
  */
-import type { GeneratedPlaylist } from '../../account/rpcContract';
 import { getTrackById, type Track } from '../tracks';
 
-export type { GeneratedPlaylist };
+export type MadeForYouAxisKind = 'signature' | 'discoveries' | 'wildcard' | 'heures_creuses';
+
+/** One playlist of the service's answer to `playlists.generateMadeForYou`. */
+export interface GeneratedPlaylist {
+  id: string;
+  name: string;
+  trackIds: number[];
+  trackCount: number;
+  axes: { kind: MadeForYouAxisKind; daypart?: string };
+}
 
 const DAYPART_LABELS: Readonly<Record<string, string>> = Object.freeze({
   morning: 'Matin',

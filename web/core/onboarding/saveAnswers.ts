@@ -4,7 +4,7 @@
  * never blocks the onboarding: it is recorded and announced, and the local state stands. A build without a
  * service skips the calls' failures silently (there is nothing to synchronise later).
  */
-import { isServiceNotConfigured } from '../../account/serviceAvailability';
+import { isServiceNotConfigured } from '../errors/serviceNotConfigured';
 import { useBusinessProfile, writeOnboardedRecord } from '../business/businessProfile';
 import { ONBOARDING_NOTICES } from './onboardingNotices';
 import { STORAGE_KEYS } from '../storage/keys';

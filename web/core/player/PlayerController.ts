@@ -20,7 +20,7 @@ import type { StoreApi } from 'zustand/vanilla';
 import type { PlayerState as PlayerStoreState } from '../stores/playerStore';
 import { localSmartPick } from './smartPick';
 import { playingSession, type PlayingSession } from './playingSession';
-import { isInsideDesktopHost } from '../audio/desktopHost';
+import { isInsideDesktopHost } from '../../bridge/detect';
 
 export const TRAY_TOGGLE_EVENT = 'calmeria:tray-toggle-playback';
 export const AUDIO_ERROR_NOTICE = 'Erreur audio';

@@ -1,30 +1,30 @@
 import { act, render, renderHook } from '@testing-library/react';
 import type { ReactNode } from 'react';
-import { RpcProvider } from '../../account/RpcProvider';
-import type { RpcClient } from '../../account/rpcClient';
 import { SettingsProvider } from '../settings/SettingsProvider';
 import { TRACKS } from '../tracks';
 import { reloadHistory } from './history';
 import { reloadLikedTracks } from './likedTracks';
 import { PLAYER_DEFAULTS, usePlayerStore } from '../stores/playerStore';
 import { PlayerProvider, usePlayer, usePlayerActions, usePlayerState } from './PlayerProvider';
+import { LOCAL_PLAYER_PORTS, type PlayerPorts } from './playerPorts';
 
 const calls: [string, unknown][] = [];
-const rpc: RpcClient = {
-  query: () => Promise.reject(new Error('hors ligne')),
-  mutate: ((path: string, input: unknown) => {
-    calls.push([path, input]);
-    return Promise.reject(new Error('hors ligne'));
-  }) as RpcClient['mutate'],
+const offline = (procedure: string) => (input: unknown) => {
+  calls.push([procedure, input]);
+  return Promise.reject(new Error('hors ligne'));
+};
+const ports: PlayerPorts = {
+  ...LOCAL_PLAYER_PORTS,
+  service: { recordEvent: offline('recordEvent'), getSmartNext: offline('getSmartNext') },
 };
 
 function wrapper({ children }: { children: ReactNode }) {
   return (
-    <RpcProvider client={rpc}>
-      <SettingsProvider>
-        <PlayerProvider controllerDeps={{ mediaControls: null }}>{children}</PlayerProvider>
-      </SettingsProvider>
-    </RpcProvider>
+    <SettingsProvider>
+      <PlayerProvider ports={ports} controllerDeps={{ mediaControls: null }}>
+        {children}
+      </PlayerProvider>
+    </SettingsProvider>
   );
 }
 
@@ -77,11 +77,11 @@ describe('PlayerProvider', () => {
     expect(result.current.isLiked(a.id)).toBe(true);
   });
 
-  it('asks the service for a smart pick through the RPC client when smart mode starts', async () => {
+  it('asks the service given in its ports for a smart pick when smart mode starts', async () => {
     const { result } = renderHook(() => usePlayer(), { wrapper });
     act(() => result.current.playTrack(TRACKS[0], null));
     act(() => result.current.cycleMode());
     act(() => result.current.cycleMode());
-    expect(calls.map(([path]) => path)).toContain('engine.getSmartNext');
+    expect(calls.map(([procedure]) => procedure)).toContain('getSmartNext');
   });
 });

@@ -3,26 +3,19 @@
  * graph. The decisions themselves live in `PlayerController`; this file only wires React to it.
  */
 import { createContext, useContext, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
-import { useRpcClient } from '../../account/RpcProvider';
 import { AudioGraphProvider, useAudioGraph } from '../audio/AudioGraphContext';
 import { useBusinessProfile } from '../business/businessProfile';
 import { useSettingsContext } from '../settings/SettingsProvider';
 import type { HistoryEntry } from '../storage/keys';
 import { TRACKS, getTrackById, type Track } from '../tracks';
-import { recordUsageEvent } from '../usage/recorder';
-import { reportError } from '../errors/reportError';
 import { getHistory, logPlayed, subscribeHistory } from './history';
 import { getLikedTracks, subscribeLikedTracks, toggleLike } from './likedTracks';
 import { browserMediaControls } from './mediaSession';
 import type { PlayMode, RepeatMode } from './modes';
-import { getAccessToken } from '../../account/accessToken';
-import { getDeviceFingerprint } from '../../account/deviceFingerprint';
-import { usageTracker } from '../../account/usageTracker';
-import { useRpcQuery } from '../../account/useRpc';
-import { makeSessionId, PlayerController, type NextReason, type PlayerControllerDeps, type PlayerService } from './PlayerController';
-import { ShopListening } from './shopListening';
+import { makeSessionId, PlayerController, type NextReason, type PlayerControllerDeps } from './PlayerController';
+import { LOCAL_PLAYER_PORTS, type PlayerPorts } from './playerPorts';
+import { ShopListening, type ShopIdentity } from './shopListening';
 import { usePlayerStore, type PlayerFields } from '../stores/playerStore';
-import { notify } from '../notices/notices';
 
 type Updater<T> = T | ((previous: T) => T);
 
@@ -73,34 +66,9 @@ export function recentlyPlayedTracks(history: readonly HistoryEntry[]): Track[] 
   });
 }
 
-function serviceFromRpc(rpc: ReturnType<typeof useRpcClient>): PlayerService {
-  return {
-    recordEvent: (input) => rpc.mutate('playback.recordEvent', input),
-    getSmartNext: (input) => rpc.mutate('engine.getSmartNext', input),
-  };
-}
-
-/** Shop listening records follow the shop known to the service (signed-in accounts only). */
-function useShopListening(listening: ShopListening): void {
-  const [signedIn] = useState(() => getAccessToken() !== null);
-  const { data } = useRpcQuery('salons.mineCurrent', undefined, { enabled: signedIn });
-  const salonId = data?.salonId ?? null;
-  const businessProfileId = data?.businessProfileId ?? null;
-  useEffect(() => {
-    if (!salonId) {
-      listening.setShop(null);
-      return;
-    }
-    let current = true;
-    getDeviceFingerprint()
-      .catch(() => null)
-      .then((deviceFingerprint) => {
-        if (current) listening.setShop({ salonId, businessProfileId, deviceFingerprint });
-      });
-    return () => {
-      current = false;
-    };
-  }, [listening, salonId, businessProfileId]);
+/** Shop listening records follow the shop known to the service. */
+function useShopListening(listening: ShopListening, shop: ShopIdentity | null): void {
+  useEffect(() => listening.setShop(shop), [listening, shop]);
   useEffect(() => {
     listening.playlistChanged(usePlayerStore.getState().playlist);
     const stop = usePlayerStore.subscribe((state, previous) => {
@@ -115,6 +83,10 @@ function useShopListening(listening: ShopListening): void {
 
 export interface PlayerProviderProps {
   children?: ReactNode;
+  /** The player's ways out to the service, usage records, notices and error reports; read once. */
+  ports?: PlayerPorts;
+  /** The shop known to the service (signed-in accounts only), or null. */
+  shop?: ShopIdentity | null;
   /** Replaces any of the controller's ports (tests, other shells). */
   controllerDeps?: Partial<PlayerControllerDeps>;
 }
@@ -148,12 +120,12 @@ function EngineCoupling({
   return null;
 }
 
-export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps) {
+export function PlayerProvider({ children, ports = LOCAL_PLAYER_PORTS, shop = null, controllerDeps }: PlayerProviderProps) {
   const { settings } = useSettingsContext();
-  const rpc = useRpcClient();
+  const portsRef = useRef(ports);
   const depsRef = useRef(controllerDeps);
   const [sessionId] = useState(() => makeSessionId());
-  const [listening] = useState(() => new ShopListening(usageTracker, sessionId));
+  const [listening] = useState(() => new ShopListening(portsRef.current.listeningSink, sessionId));
   const [controller] = useState(
     () =>
       new PlayerController({
@@ -162,12 +134,10 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
         store: usePlayerStore,
         catalogue: TRACKS,
         history: { get: getHistory, log: logPlayed },
-        // Without a hosted service the RPC client fails every call at once, without a request, and the
-        // controller carries on with its own choice.
-        service: serviceFromRpc(rpc),
-        recordUsage: recordUsageEvent,
-        showError: (text) => notify('error', text),
-        reportError: (error, context) => reportError('Player', error, context),
+        service: portsRef.current.service,
+        recordUsage: portsRef.current.recordUsage,
+        showError: portsRef.current.showError,
+        reportError: portsRef.current.reportError,
         mediaControls: browserMediaControls(),
         businessType: () => useBusinessProfile.getState().businessType,
         ...depsRef.current,
@@ -176,7 +146,7 @@ export function PlayerProvider({ children, controllerDeps }: PlayerProviderProps
   useEffect(() => () => controller.destroy(), [controller]);
   useEffect(() => controller.listenToTray(window), [controller]);
   useEffect(() => controller.installMediaHandlers(), [controller]);
-  useShopListening(listening);
+  useShopListening(listening, shop);
 
   const store = usePlayerStore();
   const snapshot = useSyncExternalStore(controller.subscribe, controller.getSnapshot, controller.getSnapshot);

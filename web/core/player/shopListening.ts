@@ -2,8 +2,8 @@
  * The player's shop listening records (sessions, plays, skips, playlists), sent through the usage
  * tracker only while the shop (its salon id) is known.
  */
-import type { ListeningFields, ListeningRecordName } from '../../account/usageEvents';
-import { skipTypeFor } from '../../account/usageEvents';
+import type { ListeningFields, ListeningRecordName } from '../usage/usageEvents';
+import { skipTypeFor } from '../usage/usageEvents';
 import type { Track } from '../tracks';
 import type { ListeningPort } from './PlayerController';
 

@@ -4,11 +4,7 @@
  * a user (the guest included) is present and the build has a service; otherwise the local list is the
  * whole answer at once, with no request and no error.
  */
-import { useQuery } from '@tanstack/react-query';
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
-import { useAuth } from '../../account/auth/AuthProvider';
-import { useRpcClient } from '../../account/RpcProvider';
-import { rpcQueryOptions } from '../../account/rpcQueries';
 import { STORAGE_KEYS, decodeText, readKey } from '../storage/keys';
 import { onStorageKeyChange, removeKey, writeText } from '../storage/storage';
 import { isPlainObject } from '../storage/values';
@@ -30,6 +26,25 @@ export interface ZonesContextValue {
   serviceAvailable: boolean;
 }
 
+/** The service's side of the zone list, as the application shell obtains it. */
+export interface ServiceZoneList {
+  /** Whether the service's zones are asked for at all. */
+  available: boolean;
+  /** The service's answer as it came (decoded here), or undefined before it or without a service. */
+  answer: unknown;
+  /** The first answer is awaited. */
+  isLoading: boolean;
+  refetch: () => Promise<unknown>;
+}
+
+/** No service: the local zones are the whole answer at once. */
+export const NO_SERVICE_ZONES: ServiceZoneList = Object.freeze({
+  available: false,
+  answer: undefined,
+  isLoading: false,
+  refetch: () => Promise.resolve(),
+});
+
 const ZonesContext = createContext<ZonesContextValue | null>(null);
 
 function useCurrentZoneId(): [string | null, (id: string | null) => void] {
@@ -44,20 +59,17 @@ function useCurrentZoneId(): [string | null, (id: string | null) => void] {
   return [currentZoneId, setCurrentZoneId];
 }
 
-export function ZonesProvider({ children }: { children: ReactNode }) {
-  const { user } = useAuth();
-  const client = useRpcClient();
-  const serviceAvailable = user !== null && client.configured !== false;
-  const remote = useQuery({ ...rpcQueryOptions(client, 'zones.list'), enabled: serviceAvailable });
+export function ZonesProvider({ children, service = NO_SERVICE_ZONES }: { children: ReactNode; service?: ServiceZoneList }) {
+  const serviceAvailable = service.available;
   const local = useLocalZones();
   const [currentZoneId, setCurrentZoneId] = useCurrentZoneId();
 
-  const answer = serviceAvailable ? remote.data : undefined;
+  const answer = serviceAvailable ? service.answer : undefined;
   const remoteZones = useMemo(() => decodeZoneList(isPlainObject(answer) ? answer.zones : undefined, false), [answer]);
   const zones = useMemo(() => mergeZones(remoteZones, local), [remoteZones, local]);
   const currentZone = useMemo(() => zones.find((zone) => zone.id === currentZoneId) ?? null, [zones, currentZoneId]);
 
-  const { refetch: refetchRemote } = remote;
+  const { refetch: refetchRemote } = service;
   const refetch = useCallback(async () => {
     if (serviceAvailable) await refetchRemote();
   }, [serviceAvailable, refetchRemote]);
@@ -68,11 +80,11 @@ export function ZonesProvider({ children }: { children: ReactNode }) {
       currentZoneId,
       setCurrentZoneId,
       currentZone,
-      isLoading: serviceAvailable && remote.isLoading,
+      isLoading: serviceAvailable && service.isLoading,
       refetch,
       serviceAvailable,
     }),
-    [zones, currentZoneId, setCurrentZoneId, currentZone, serviceAvailable, remote.isLoading, refetch],
+    [zones, currentZoneId, setCurrentZoneId, currentZone, serviceAvailable, service.isLoading, refetch],
   );
   return <ZonesContext.Provider value={value}>{children}</ZonesContext.Provider>;
 }

@@ -3,10 +3,10 @@
 import { createRoot } from 'react-dom/client';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { AuthProvider } from '/account/auth/AuthProvider.tsx';
-import { searchCompanies } from '/account/companyDirectory.ts';
+import { searchCompanies } from '/account/directory/companyDirectory.ts';
 import { nearbyCandidates } from '/account/field/quickAdd.ts';
-import { createRpcClient } from '/account/rpcClient.ts';
-import { RpcProvider } from '/account/RpcProvider.tsx';
+import { createRpcClient } from '/account/rpc/rpcClient.ts';
+import { RpcProvider } from '/account/rpc/RpcProvider.tsx';
 import { NoticeArea } from '/ui/NoticeArea.tsx';
 import FieldModeApp from '/ui/views/FieldModeApp.tsx';
 import '/ui/styles.css';

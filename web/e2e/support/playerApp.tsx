@@ -1,7 +1,7 @@
 // A page with the real player providers and decks, for the player's page test: a play button, a
 // next button and a line that shows what the player state says.
 import { createRoot } from 'react-dom/client';
-import { RpcProvider } from '/account/RpcProvider.tsx';
+import { RpcProvider } from '/account/rpc/RpcProvider.tsx';
 import { SettingsProvider } from '/core/settings/SettingsProvider.tsx';
 import { PlayerProvider, usePlayer } from '/core/player/PlayerProvider.tsx';
 import { PlayerDecks } from '/core/player/PlayerDecks.tsx';

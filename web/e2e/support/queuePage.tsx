@@ -1,7 +1,7 @@
 // A page with the real player provider and the queue drawer, for the drawer's reorder test: the test fills
 // the queue through the player and reads it back, and drags with a real pointer and keyboard in between.
 import { createRoot } from 'react-dom/client';
-import { RpcProvider } from '/account/RpcProvider.tsx';
+import { RpcProvider } from '/account/rpc/RpcProvider.tsx';
 import { SettingsProvider } from '/core/settings/SettingsProvider.tsx';
 import { PlayerProvider, usePlayer } from '/core/player/PlayerProvider.tsx';
 import { useUIStore } from '/core/stores/uiStore.ts';

@@ -3,7 +3,7 @@
 import { screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import type { AuthSession, HostedAuthClient } from '../../account/auth/hostedClient';
-import { startHttpPeer, type HttpPeer } from '../../account/testPeers.node';
+import { startHttpPeer, type HttpPeer } from '../../account/rpc/testPeers.node';
 import { renderApp } from '../shell/testing';
 
 // The bot challenge stands in as a button that yields a token.

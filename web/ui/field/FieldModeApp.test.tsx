@@ -8,10 +8,10 @@ import { AuthProvider, type AuthProviderProps } from '../../account/auth/AuthPro
 import type { HostedAuthClient } from '../../account/auth/hostedClient';
 import { startFieldService, type FieldService } from '../../account/field/fieldServicePeer.node';
 import type { PositionResult } from '../../account/field/position';
-import { createQueryClient } from '../../account/queryClient';
-import { createRpcClient } from '../../account/rpcClient';
-import { RpcProvider } from '../../account/RpcProvider';
-import type { ProspectRecord } from '../../account/rpcContract';
+import { createQueryClient } from '../../account/rpc/queryClient';
+import { createRpcClient } from '../../account/rpc/rpcClient';
+import { RpcProvider } from '../../account/rpc/RpcProvider';
+import type { ProspectRecord } from '../../account/rpc/rpcContract';
 import { NoticeArea } from '../NoticeArea';
 import FieldModeApp from '../views/FieldModeApp';
 import { prospectCountText } from './ProspectList';

@@ -13,9 +13,9 @@ import {
   phoneOf,
   shortName,
 } from '../../account/field/prospects';
-import { rpcQueryKey } from '../../account/rpcQueries';
-import type { CrmActivity, ProspectRecord } from '../../account/rpcContract';
-import { useRpcMutation, useRpcQuery } from '../../account/useRpc';
+import { rpcQueryKey } from '../../account/rpc/rpcQueries';
+import type { CrmActivity, ProspectRecord } from '../../account/rpc/rpcContract';
+import { useRpcMutation, useRpcQuery } from '../../account/rpc/useRpc';
 import { CONFIG } from '../../core/config';
 import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';

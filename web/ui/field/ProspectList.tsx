@@ -7,8 +7,8 @@ import { useEffect, useMemo, useRef, useState, type TouchEvent } from 'react';
 import { sortByDistance, sortByName, type Placed, type Position } from '../../account/field/distance';
 import { currentPosition, POSITION_FAILURE_TEXTS, type PositionResult } from '../../account/field/position';
 import { LIFECYCLE_FILTERS, rowName } from '../../account/field/prospects';
-import type { LifecycleStage, ProspectRecord } from '../../account/rpcContract';
-import { useRpcQuery } from '../../account/useRpc';
+import type { LifecycleStage, ProspectRecord } from '../../account/rpc/rpcContract';
+import { useRpcQuery } from '../../account/rpc/useRpc';
 import { haptic } from '../components/haptics';
 import { ProspectRow } from './ProspectRow';
 

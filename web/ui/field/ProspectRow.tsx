@@ -8,9 +8,9 @@ import { useEffect, useRef, useState, type KeyboardEvent, type TouchEvent } from
 import { formatDistance, pointOf } from '../../account/field/distance';
 import { classifierName, rowName, shortName, sirenOf, stageBadge } from '../../account/field/prospects';
 import { BOSS_ABSENT_STATUS } from '../../account/field/statuses';
-import { rpcQueryKey } from '../../account/rpcQueries';
-import type { ProspectRecord } from '../../account/rpcContract';
-import { useRpcMutation } from '../../account/useRpc';
+import { rpcQueryKey } from '../../account/rpc/rpcQueries';
+import type { ProspectRecord } from '../../account/rpc/rpcContract';
+import { useRpcMutation } from '../../account/rpc/useRpc';
 import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
 import { ProspectContextMenu } from './ProspectContextMenu';

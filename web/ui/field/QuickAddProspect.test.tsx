@@ -3,13 +3,13 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { toast } from 'sonner';
-import type { CompanyCandidate } from '../../account/companyDirectory';
+import type { CompanyCandidate } from '../../account/directory/companyDirectory';
 import { startFieldService, type FieldService } from '../../account/field/fieldServicePeer.node';
 import type { PositionResult } from '../../account/field/position';
 import { nearbyCandidates } from '../../account/field/quickAdd';
-import { createQueryClient } from '../../account/queryClient';
-import { createRpcClient } from '../../account/rpcClient';
-import { RpcProvider } from '../../account/RpcProvider';
+import { createQueryClient } from '../../account/rpc/queryClient';
+import { createRpcClient } from '../../account/rpc/rpcClient';
+import { RpcProvider } from '../../account/rpc/RpcProvider';
 import { NoticeArea } from '../NoticeArea';
 import './sheetTestEnvironment';
 import { QuickAddProspect, type QuickAddServices } from './QuickAddProspect';

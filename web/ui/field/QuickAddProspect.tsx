@@ -4,11 +4,11 @@
  */
 import { MapPin, Plus, Search, X } from 'lucide-react';
 import { useEffect, useId, useState } from 'react';
-import type { CompanyCandidate } from '../../account/companyDirectory';
+import type { CompanyCandidate } from '../../account/directory/companyDirectory';
 import { currentPosition } from '../../account/field/position';
 import { createProspectOnSite, nearbyCandidates, type QuickAddForm } from '../../account/field/quickAdd';
 import { DISPOSITIONS, type Disposition } from '../../account/field/statuses';
-import { useRpcClient } from '../../account/RpcProvider';
+import { useRpcClient } from '../../account/rpc/RpcProvider';
 import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
 import { FieldSheet, FieldSheetTitle } from './FieldSheet';

@@ -18,8 +18,8 @@ import {
   statusOption,
   type ClassifierState,
 } from '../../account/field/statuses';
-import { rpcQueryKey } from '../../account/rpcQueries';
-import { useRpcMutation, useRpcQuery } from '../../account/useRpc';
+import { rpcQueryKey } from '../../account/rpc/rpcQueries';
+import { useRpcMutation, useRpcQuery } from '../../account/rpc/useRpc';
 import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
 import { FieldSheet, FieldSheetTitle } from './FieldSheet';

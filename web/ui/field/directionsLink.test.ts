@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ProspectRecord } from '../../account/rpcContract';
+import type { ProspectRecord } from '../../account/rpc/rpcContract';
 import { directionsLink } from './ProspectDetailSheet';
 
 const prospect = (fields: Partial<ProspectRecord>) => ({ id: 'p1', name: 'Coiffure Lou', ...fields }) as ProspectRecord;

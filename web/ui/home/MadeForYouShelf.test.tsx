@@ -11,12 +11,12 @@ import { toast } from 'sonner';
 import superjson from 'superjson';
 import { AuthProvider, type AuthProviderProps } from '../../account/auth/AuthProvider';
 import type { HostedAuthClient } from '../../account/auth/hostedClient';
-import { useHostedServiceReady } from '../../account/hostedService';
-import { createQueryClient } from '../../account/queryClient';
-import { createRpcClient } from '../../account/rpcClient';
-import { rpcQueryKey } from '../../account/rpcQueries';
-import { RpcProvider } from '../../account/RpcProvider';
-import { startHttpPeer, type HttpPeer, type RecordedRequest } from '../../account/testPeers.node';
+import { useHostedServiceReady } from '../../account/rpc/hostedService';
+import { createQueryClient } from '../../account/rpc/queryClient';
+import { createRpcClient } from '../../account/rpc/rpcClient';
+import { rpcQueryKey } from '../../account/rpc/rpcQueries';
+import { RpcProvider } from '../../account/rpc/RpcProvider';
+import { startHttpPeer, type HttpPeer, type RecordedRequest } from '../../account/rpc/testPeers.node';
 import { NoticeArea } from '../NoticeArea';
 import { MadeForYouShelf } from './MadeForYouShelf';
 

@@ -5,8 +5,8 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { Sparkles } from 'lucide-react';
 import { useMemo } from 'react';
-import { rpcQueryKey } from '../../account/rpcQueries';
-import { useRpcMutation, useRpcQuery } from '../../account/useRpc';
+import { rpcQueryKey } from '../../account/rpc/rpcQueries';
+import { useRpcMutation, useRpcQuery } from '../../account/rpc/useRpc';
 import { NOTICES } from '../../core/notices/notices';
 import { PlaylistCover } from '../components/PlaylistCover';
 import { shelfPlaylists, type ShelfItem } from './shelfPlaylists';

@@ -5,9 +5,9 @@
 import { useMemo } from 'react';
 import { useQueryClient } from '@tanstack/react-query';
 import { LayoutGrid, List, Pin } from 'lucide-react';
-import { rpcQueryKey } from '../../account/rpcQueries';
-import type { DefaultPlaylist } from '../../account/rpcContract';
-import { useRpcMutation, useRpcQuery } from '../../account/useRpc';
+import { rpcQueryKey } from '../../account/rpc/rpcQueries';
+import type { DefaultPlaylist } from '../../account/rpc/rpcContract';
+import { useRpcMutation, useRpcQuery } from '../../account/rpc/useRpc';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { ContextualHint } from '../components/ContextualHint';
 import { PlaylistCover } from '../components/PlaylistCover';

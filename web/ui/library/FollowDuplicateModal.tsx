@@ -4,8 +4,8 @@
  */
 import { Dialog, RadioGroup } from 'radix-ui';
 import { Bookmark, Copy, X } from 'lucide-react';
-import type { DefaultPlaylist } from '../../account/rpcContract';
-import { useRpcMutation } from '../../account/useRpc';
+import type { DefaultPlaylist } from '../../account/rpc/rpcContract';
+import { useRpcMutation } from '../../account/rpc/useRpc';
 import { NOTICES } from '../../core/notices/notices';
 import { recordUsageEvent } from '../../core/usage/recorder';
 

@@ -1,4 +1,4 @@
-import type { DefaultPlaylist } from '../../account/rpcContract';
+import type { DefaultPlaylist } from '../../account/rpc/rpcContract';
 import { buildChips, catalogueCountLabel, filterByChip, sortCatalogue, usablePlaylists } from './catalogue';
 
 const playlist = (id: string, axes: DefaultPlaylist['axes'] = {}, extra: Partial<DefaultPlaylist> = {}): DefaultPlaylist => ({

@@ -2,7 +2,7 @@
  * The library's catalogue of playlists generated for the shop by the service: filter chips drawn from the
  * playlists' axes, the three sort orders and the French labels. Pure functions; the panel holds the state.
  */
-import type { DefaultPlaylist } from '../../account/rpcContract';
+import type { DefaultPlaylist } from '../../account/rpc/rpcContract';
 
 export type CatalogueSort = 'default' | 'name' | 'trackCount';
 export type CatalogueDisplay = 'grid' | 'list';

@@ -1,9 +1,9 @@
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { ProvenanceAnswer } from '../../account/provenanceApi';
+import type { ProvenanceAnswer } from '../../account/compliance/provenanceApi';
 import { TRACKS, type Track } from '../../core/tracks';
 import { arrowSeekTarget, NowPlayingView, shouldCloseAfterDrag, type NowPlayingViewProps } from './NowPlayingView';
-import { createProvenanceChecker } from './provenance';
+import { createProvenanceChecker } from '../../account/compliance/provenance';
 
 const track: Track = { ...TRACKS[0], cover: '' };
 

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { TRACKS } from '../../core/tracks';
 import { NowPlayingView, type NowPlayingViewProps } from './NowPlayingView';
 import { PIP_BASE_STYLE } from './pictureInPicture';
-import { createProvenanceChecker } from './provenance';
+import { createProvenanceChecker } from '../../account/compliance/provenance';
 
 const track = { ...TRACKS[2], cover: '' };
 

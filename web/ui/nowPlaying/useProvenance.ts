@@ -1,6 +1,6 @@
 // The provenance badge's status for the current track, asked again when the track or the token changes.
 import { useEffect, useState } from 'react';
-import { provenanceChecker, type ProvenanceChecker, type ProvenanceStatus } from './provenance';
+import { provenanceChecker, type ProvenanceChecker, type ProvenanceStatus } from '../../account/compliance/provenance';
 
 export function useProvenance(
   trackId: number | null | undefined,

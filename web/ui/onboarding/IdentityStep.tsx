@@ -4,7 +4,7 @@
  * SIRET of exactly 14 digits (spaces allowed while typing).
  */
 import { useEffect, useId, useRef } from 'react';
-import { useRpcQuery } from '../../account/useRpc';
+import { useRpcQuery } from '../../account/rpc/useRpc';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import {
   SIRET_MAX_LENGTH,

@@ -1,6 +1,6 @@
 import { act, configure, fireEvent, render, screen, within } from '@testing-library/react';
-import type { RpcClient } from '../../account/rpcClient';
-import { RpcProvider } from '../../account/RpcProvider';
+import type { RpcClient } from '../../account/rpc/rpcClient';
+import { RpcProvider } from '../../account/rpc/RpcProvider';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import { NOTICES } from '../../core/notices/notices';
 import { ONBOARDING_NOTICES } from '../../core/onboarding/onboardingNotices';

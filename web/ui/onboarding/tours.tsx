@@ -8,7 +8,7 @@ import { isPlayerTourNeeded, isPlaylistTourNeeded, markPlayerTourCompleted, mark
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
-import { DRAWER_QUERY, useMediaQuery } from '../shell/useIsMobile';
+import { DRAWER_QUERY, useMediaQuery } from '../components/useIsMobile';
 import { LazySpotlightTour } from './LazySpotlightTour';
 import type { TourStep } from './SpotlightTour';
 

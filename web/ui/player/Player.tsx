@@ -7,7 +7,7 @@ import { useAudioGraph } from '../../core/audio/AudioGraphContext';
 import { useAudioOutput } from '../../core/audio/useAudioOutput';
 import { usePlayerState } from '../../core/player/PlayerProvider';
 import { useUIStore } from '../../core/stores/uiStore';
-import { useIsMobile } from '../shell/useIsMobile';
+import { useIsMobile } from '../components/useIsMobile';
 import { EmptyPlayer } from './EmptyPlayer';
 import { MiniPlayer } from './MiniPlayer';
 import { PlayerBar } from './PlayerBar';

@@ -1,7 +1,7 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { RpcProvider } from '../../account/RpcProvider';
-import type { RpcClient } from '../../account/rpcClient';
+import { RpcProvider } from '../../account/rpc/RpcProvider';
+import type { RpcClient } from '../../account/rpc/rpcClient';
 import { NOTICES } from '../../core/notices/notices';
 import { reloadHistory } from '../../core/player/history';
 import { PlayerProvider, usePlayer } from '../../core/player/PlayerProvider';

@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import type { BusinessProfile } from '../../account/rpcContract';
+import type { BusinessProfile } from '../../account/rpc/rpcContract';
 import { SettingsProvider, useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
 import { CertificateSection } from './CertificateSection';
@@ -8,8 +8,8 @@ import { formatIssueDate } from './certificateDates';
 let profile: BusinessProfile | null = null;
 vi.mock('./useCertificateProfile', () => ({ useCertificateProfile: () => profile }));
 // The section shows only for a signed-in account, which needs a configured service (the default build has none).
-vi.mock('../../account/serviceAvailability', async (original) => ({
-  ...(await original<typeof import('../../account/serviceAvailability')>()),
+vi.mock('../../account/rpc/serviceAvailability', async (original) => ({
+  ...(await original<typeof import('../../account/rpc/serviceAvailability')>()),
   resolveOrigin: (given: string | null | undefined) => (given === undefined ? 'https://api.calmeria.test' : given),
 }));
 

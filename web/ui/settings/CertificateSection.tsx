@@ -1,7 +1,7 @@
 // "Mon Certificat de diffusion": the shop's broadcast certificate, or the way to earn one.
 import { useState } from 'react';
-import { getAccessToken } from '../../account/accessToken';
-import { downloadCertificate } from '../../account/certificateApi';
+import { getAccessToken } from '../../account/auth/accessToken';
+import { downloadCertificate } from '../../account/compliance/certificateApi';
 import { CONFIG } from '../../core/config';
 import { notify } from '../../core/notices/notices';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';

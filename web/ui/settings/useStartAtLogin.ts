@@ -2,6 +2,7 @@
 // changes it through the host, then records the choice in the host's settings store (the store the
 // host's start-up policy reads).
 import { useCallback, useEffect, useState } from 'react';
+import { postAutostartEvent } from '../../account/usage/autostartEvent';
 import { autostartDisable, autostartEnable, autostartIsEnabled, openSettingsStore } from '../../bridge';
 
 export const HOST_SETTINGS_FILE = 'settings.json';
@@ -49,6 +50,8 @@ export function useStartAtLogin(): StartAtLogin {
     setError(null);
     try {
       await (enable ? autostartEnable() : autostartDisable());
+      // A change the host made is also told to the hosted service (best effort; nothing without a service).
+      void postAutostartEvent(enable);
       setEnabled(enable);
       const store = await openSettingsStore(HOST_SETTINGS_FILE);
       await store.set(AUTOSTART_SETTING_KEY, enable);

@@ -9,9 +9,9 @@ import { Route, Routes } from 'react-router';
 import { useUIStore } from '../../core/stores/uiStore';
 import { BottomTabs } from './BottomTabs';
 import { MigrationBanner } from './MigrationBanner';
-import { RouteSkeleton } from './RouteSkeleton';
+import { RouteSkeleton } from '../components/RouteSkeleton';
 import { Sidebar, Wordmark } from './Sidebar';
-import { useIsMobile } from './useIsMobile';
+import { useIsMobile } from '../components/useIsMobile';
 import * as Views from './views';
 
 export function AppLayout() {

@@ -5,9 +5,9 @@
  */
 import { lazy, Suspense, useEffect } from 'react';
 import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-router';
-import { useLibraryMigration } from '../../account/useLibraryMigration';
-import { useLikeSync } from '../../account/useLikeSync';
-import { usePendingIdentityUpload } from '../../account/usePendingIdentityUpload';
+import { useLibraryMigration } from '../../account/library/useLibraryMigration';
+import { useLikeSync } from '../../account/library/useLikeSync';
+import { usePendingIdentityUpload } from '../../account/onboarding/usePendingIdentityUpload';
 import { ScheduleRunnerHost } from '../../core/schedule/ScheduleRunnerHost';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
@@ -20,7 +20,7 @@ import { ProtectedRoute } from './ProtectedRoute';
 import { SearchPalette } from '../search/SearchPalette';
 import { SupportWidgetLauncher } from '../support/SupportWidgetLauncher';
 import { QueueDrawerOverlay } from './queueOverlay';
-import { RouteSkeleton } from './RouteSkeleton';
+import { RouteSkeleton } from '../components/RouteSkeleton';
 import {
   DisclosureSlot,
   InstallPromptSlot,

@@ -6,7 +6,7 @@ import { recommendPlaylists } from '../../core/playlists/recommendPlaylists';
 import { getUserPlaylists, reloadUserPlaylists } from '../../core/playlists/userPlaylists';
 import { useUIStore } from '../../core/stores/uiStore';
 import { EMPTY_LIBRARY, type SidebarLibrary } from './libraryPort';
-import { reorderedIds } from './SidebarPlaylists';
+import { reorderedIds } from './sidebarReorder';
 import { renderApp } from './testing';
 
 vi.setConfig({ testTimeout: 20_000 });

@@ -19,7 +19,7 @@ import { useSidebarLibrary, type SidebarPlaylist } from './libraryPort';
 import { SearchLauncher } from '../search/SearchLauncher';
 import { isNavActive } from './navigation';
 import { SidebarPlaylists } from './SidebarPlaylists';
-import { DRAWER_QUERY, useMediaQuery } from './useIsMobile';
+import { DRAWER_QUERY, useMediaQuery } from '../components/useIsMobile';
 
 /** Two-shape logo, the name with its last four letters in the accent colour, five small bars. */
 export function Wordmark() {

@@ -2,31 +2,9 @@
 // something to sort; until it arrives the same rows are drawn in place, without dragging.
 import { lazy, Suspense } from 'react';
 import { SidebarPlaylistRow } from './SidebarPlaylistRow';
-import type { SidebarPlaylist } from './libraryPort';
+import type { SidebarPlaylistsProps } from './sidebarReorder';
 
 const SortableSidebarPlaylists = lazy(() => import('./SortableSidebarPlaylists'));
-
-/** A pointer drag starts after 6 px; a touch drag after a 200 ms press within 8 px. */
-export const POINTER_ACTIVATION = { distance: 6 } as const;
-export const TOUCH_ACTIVATION = { delay: 200, tolerance: 8 } as const;
-
-/** The new order of ids after a drop of `activeId` over `overId`; null when nothing changes. */
-export function reorderedIds(ids: readonly string[], activeId: string, overId: string | null): string[] | null {
-  if (!overId || activeId === overId) return null;
-  const from = ids.indexOf(activeId);
-  const to = ids.indexOf(overId);
-  if (from < 0 || to < 0) return null;
-  const next = [...ids];
-  next.splice(to, 0, ...next.splice(from, 1));
-  return next;
-}
-
-export interface SidebarPlaylistsProps {
-  playlists: readonly SidebarPlaylist[];
-  currentId: string | null;
-  onOpen: (playlist: SidebarPlaylist) => void;
-  onReorder: (ids: string[]) => void;
-}
 
 function StaticSidebarPlaylists({ playlists, currentId, onOpen }: SidebarPlaylistsProps) {
   return (

@@ -13,7 +13,7 @@ import { SortableContext, sortableKeyboardCoordinates, useSortable, verticalList
 import { CSS } from '@dnd-kit/utilities';
 import { dropOverEntryOnly } from '../components/dropCollisions';
 import { SidebarPlaylistRow } from './SidebarPlaylistRow';
-import { POINTER_ACTIVATION, reorderedIds, TOUCH_ACTIVATION, type SidebarPlaylistsProps } from './SidebarPlaylists';
+import { POINTER_ACTIVATION, reorderedIds, TOUCH_ACTIVATION, type SidebarPlaylistsProps } from './sidebarReorder';
 import type { SidebarPlaylist } from './libraryPort';
 
 function SortableRow({ playlist, current, onOpen }: { playlist: SidebarPlaylist; current: boolean; onOpen: (playlist: SidebarPlaylist) => void }) {

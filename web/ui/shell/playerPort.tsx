@@ -1,10 +1,7 @@
 /**
  * What the shell needs from the player, in one place. The shortcuts and the announcer read and drive the
- * shared player store, which the player provider also follows; `PlayerLayer` is the player's place in the
- * provider order (the player provider holds the shared audio graph and hands it the crossfade setting).
+ * shared player store, which the player provider also follows.
  */
-import type { ReactNode } from 'react';
-import { PlayerProvider } from '../../core/player/PlayerProvider';
 import { DEFAULT_VOLUME, usePlayerStore } from '../../core/stores/playerStore';
 import type { Track } from '../../core/tracks';
 
@@ -27,8 +24,4 @@ export function usePlayingFlag(): boolean {
 
 export function usePlayTrack(): (track: Track, list?: readonly Track[] | null, index?: number) => void {
   return (track, list, index) => usePlayerStore.getState().playTrack(track, list, index);
-}
-
-export function PlayerLayer({ children }: { children: ReactNode }) {
-  return <PlayerProvider>{children}</PlayerProvider>;
 }

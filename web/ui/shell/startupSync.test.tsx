@@ -1,6 +1,6 @@
 import { screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { resetLibraryMigrationForTests } from '../../account/libraryMigration';
+import { resetLibraryMigrationForTests } from '../../account/library/libraryMigration';
 import { reloadLikedPlaylists } from '../../core/playlists/likedPlaylists';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { useUIStore } from '../../core/stores/uiStore';

@@ -2,7 +2,7 @@
 import { render } from '@testing-library/react';
 import { MemoryRouter, useLocation } from 'react-router';
 import type { AuthProviderProps } from '../../account/auth/AuthProvider';
-import type { RpcClient } from '../../account/rpcClient';
+import type { RpcClient } from '../../account/rpc/rpcClient';
 import { AppProviders } from '../App';
 import { AppShell } from './AppShell';
 import { SidebarLibraryProvider, type SidebarLibrary } from './libraryPort';

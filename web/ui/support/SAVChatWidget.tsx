@@ -5,9 +5,9 @@
  */
 import { useCallback, useRef, useState } from 'react';
 import { ChevronLeft, House, MessagesSquare, BookOpen, X } from 'lucide-react';
-import { getAccessToken } from '../../account/accessToken';
+import { getAccessToken } from '../../account/auth/accessToken';
 import { useAuth } from '../../account/auth/AuthProvider';
-import { serviceOrigin } from '../../account/serviceAvailability';
+import { serviceOrigin } from '../../account/rpc/serviceAvailability';
 import { askAssistant, widgetAnswerText } from '../../account/support/assistantChat';
 import { findArticle, type HelpArticle } from '../../account/support/helpArticles';
 import {

@@ -5,7 +5,7 @@ import userEvent from '@testing-library/user-event';
 import type { ServerResponse } from 'node:http';
 import { afterEach, describe, expect, it } from 'vitest';
 import { AuthProvider } from '../../account/auth/AuthProvider';
-import { startHttpPeer, type HttpPeer } from '../../account/testPeers.node';
+import { startHttpPeer, type HttpPeer } from '../../account/rpc/testPeers.node';
 import { CONFIG } from '../../core/config';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { setUsageEventSink } from '../../core/usage/recorder';

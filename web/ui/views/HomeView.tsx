@@ -5,7 +5,7 @@
  */
 import { useMemo, useState, useSyncExternalStore } from 'react';
 import { useNavigate } from 'react-router';
-import { useHostedServiceReady } from '../../account/hostedService';
+import { useHostedServiceReady } from '../../account/rpc/hostedService';
 import { getHistory, subscribeHistory } from '../../core/player/history';
 import { usePlayerActions } from '../../core/player/PlayerProvider';
 import type { UserPlaylist } from '../../core/playlists/userPlaylists';
@@ -23,7 +23,7 @@ import { PlaylistRow } from '../home/PlaylistRow';
 import { ResumeListening } from '../home/ResumeListening';
 import { useHourlyClock } from '../home/useHourlyClock';
 import { useOpenPlaylist } from '../shell/openPlaylist';
-import { useIsMobile } from '../shell/useIsMobile';
+import { useIsMobile } from '../components/useIsMobile';
 import '../home/home.css';
 
 export default function HomeView() {

@@ -1,7 +1,7 @@
 import { act, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import type { DefaultPlaylist } from '../../account/rpcContract';
-import type { RpcClient } from '../../account/rpcClient';
+import type { DefaultPlaylist } from '../../account/rpc/rpcContract';
+import type { RpcClient } from '../../account/rpc/rpcClient';
 import { getHistory, reloadHistory } from '../../core/player/history';
 import { getBannedTracks, reloadBannedTracks } from '../../core/player/bannedTracks';
 import { getLikedTracks, reloadLikedTracks } from '../../core/player/likedTracks';

@@ -8,7 +8,7 @@
 import { useCallback, useEffect, useState, type KeyboardEvent } from 'react';
 import { useLocation, useParams, useSearchParams } from 'react-router';
 import { Ban, Clock, Heart, ListMusic, Sparkles, type LucideIcon } from 'lucide-react';
-import type { DefaultPlaylist } from '../../account/rpcContract';
+import type { DefaultPlaylist } from '../../account/rpc/rpcContract';
 import { usePlayerActions } from '../../core/player/PlayerProvider';
 import { toggleLike } from '../../core/player/likedTracks';
 import type { Track } from '../../core/tracks';
@@ -21,7 +21,7 @@ import { HistoryPanel } from '../library/HistoryPanel';
 import { LIBRARY_TAB_IDS, LIBRARY_TAB_LABELS, tabFromAddress, type LibraryTabId } from '../library/libraryTabs';
 import { PlaylistsPanel } from '../library/PlaylistsPanel';
 import { useCurrentTrack, usePlayingFlag } from '../shell/playerPort';
-import { useIsMobile } from '../shell/useIsMobile';
+import { useIsMobile } from '../components/useIsMobile';
 import '../library/library.css';
 
 const TAB_ICONS: Readonly<Record<LibraryTabId, LucideIcon>> = {

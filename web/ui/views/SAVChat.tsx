@@ -5,8 +5,8 @@
  */
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { ChevronLeft, MessageCircle, X } from 'lucide-react';
-import { getAccessToken } from '../../account/accessToken';
-import { serviceOrigin } from '../../account/serviceAvailability';
+import { getAccessToken } from '../../account/auth/accessToken';
+import { serviceOrigin } from '../../account/rpc/serviceAvailability';
 import { askAssistant } from '../../account/support/assistantChat';
 import { articlesOf, findArticle, HELP_ARTICLES, type HelpArticle } from '../../account/support/helpArticles';
 import { findCollection, HELP_COLLECTIONS } from '../../account/support/helpCollections';

@@ -12,6 +12,9 @@ import { installFakeHost, type FakeHost } from '../../bridge/testing/fakeHost';
 import { AppProviders } from '../App';
 import { NoticeArea } from '../NoticeArea';
 import SettingsView from './SettingsView';
+import { postAutostartEvent } from '../../account/usage/autostartEvent';
+
+vi.mock('../../account/usage/autostartEvent', () => ({ postAutostartEvent: vi.fn(async () => {}) }));
 
 vi.setConfig({ testTimeout: 20_000 });
 
@@ -211,6 +214,7 @@ describe('SettingsView start at login (desktop host)', () => {
   let stored: Record<string, unknown>;
 
   beforeEach(() => {
+    vi.mocked(postAutostartEvent).mockClear();
     registered = true;
     stored = {};
     host = installFakeHost({
@@ -276,6 +280,8 @@ describe('SettingsView start at login (desktop host)', () => {
     expect(stored).toEqual({ autostart_enabled: true });
     expect(await autostartBox()).toBeChecked();
     expect(screen.queryByRole('alertdialog')).not.toBeInTheDocument();
+    // Each change the host made is posted as the desktop event.
+    expect(vi.mocked(postAutostartEvent).mock.calls).toEqual([[false], [true]]);
   });
 
   it('a failed change shows its text in red and keeps the real state', async () => {
@@ -287,6 +293,8 @@ describe('SettingsView start at login (desktop host)', () => {
     expect(await screen.findByRole('alert')).toHaveTextContent('Permission refusée sur le dossier autostart');
     expect(await autostartBox()).not.toBeChecked();
     expect(stored).toEqual({});
+    // A change the host refused is not posted.
+    expect(postAutostartEvent).not.toHaveBeenCalled();
   });
 
   it('a registration that cannot be read counts as disabled', async () => {

@@ -6,17 +6,17 @@ import { toast } from 'sonner';
 import WebSocket from 'ws';
 import { AuthProvider, type AuthProviderProps } from '../../account/auth/AuthProvider';
 import type { HostedAuthClient } from '../../account/auth/hostedClient';
-import { createQueryClient } from '../../account/queryClient';
-import { createRpcClient, type RpcClient } from '../../account/rpcClient';
-import { RpcProvider } from '../../account/RpcProvider';
-import { startHub, type Hub } from '../../account/testPeers.node';
-import { peekPendingAnalytics, takePendingAnalytics } from '../../account/trackEvent';
-import type { ZoneSocketLike } from '../../account/zoneConnection';
+import { createQueryClient } from '../../account/rpc/queryClient';
+import { createRpcClient, type RpcClient } from '../../account/rpc/rpcClient';
+import { RpcProvider } from '../../account/rpc/RpcProvider';
+import { startHub, type Hub } from '../../account/rpc/testPeers.node';
+import { peekPendingAnalytics, takePendingAnalytics } from '../../account/usage/trackEvent';
+import type { ZoneSocketLike } from '../../account/zones/zoneConnection';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { createLocalZone, getLocalZones, reloadLocalZones } from '../../core/zones/localZones';
-import { startZoneService, type ZoneService } from '../../core/zones/testing/zoneService';
-import { ZonesProvider } from '../../core/zones/ZonesProvider';
+import { startZoneService, type ZoneService } from '../../account/zones/testing/zoneService';
+import { ZonesLayer } from '../shell/serviceLayers';
 import { NoticeArea } from '../NoticeArea';
 import { ZoneLiveContext, type ZoneLiveSettings } from '../zones/zoneLive';
 import ZonesView from './ZonesView';
@@ -71,11 +71,11 @@ function mount(client: RpcClient = createRpcClient(), { auth = GUEST, live = {} 
   return render(
     <AuthProvider {...auth}>
       <RpcProvider client={client} queryClient={createQueryClient()}>
-        <ZonesProvider>
+        <ZonesLayer>
           <ZoneLiveContext.Provider value={live}>
             <ZonesView />
           </ZoneLiveContext.Provider>
-        </ZonesProvider>
+        </ZonesLayer>
         <NoticeArea />
       </RpcProvider>
     </AuthProvider>,

@@ -6,7 +6,7 @@
 import { Plus, Sparkles } from 'lucide-react';
 import { useRef, useState } from 'react';
 import { useAuth } from '../../account/auth/AuthProvider';
-import { useRpcQuery } from '../../account/useRpc';
+import { useRpcQuery } from '../../account/rpc/useRpc';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import type { Zone } from '../../core/zones/zoneRecord';
 import { useZones } from '../../core/zones/ZonesProvider';

@@ -5,9 +5,9 @@
  */
 import { Pause, Pencil, Play, Sparkles, Trash2, Volume2 } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
-import { getAccessToken } from '../../account/accessToken';
-import { useZoneSocket } from '../../account/useZoneSocket';
-import type { ZoneLiveState } from '../../account/zoneConnection';
+import { getAccessToken } from '../../account/auth/accessToken';
+import { useZoneSocket } from '../../account/zones/useZoneSocket';
+import type { ZoneLiveState } from '../../account/zones/zoneConnection';
 import type { Zone } from '../../core/zones/zoneRecord';
 import { ConfirmDeleteDialog } from '../components/ConfirmDeleteDialog';
 import { displayZone, volumePercent, zoneLabelName, zoneName } from './zoneDisplay';

@@ -4,8 +4,8 @@
  * fetched again after each change. A creation the service cannot make becomes a local zone.
  */
 import { useCallback, useMemo } from 'react';
-import { useRpcClient } from '../../account/RpcProvider';
-import { trackEvent } from '../../account/trackEvent';
+import { useRpcClient } from '../../account/rpc/RpcProvider';
+import { trackEvent } from '../../account/usage/trackEvent';
 import { ZONE_NOTICES } from '../../core/notices/zoneNotices';
 import { createLocalZone, deleteLocalZone, updateLocalZone } from '../../core/zones/localZones';
 import type { Zone } from '../../core/zones/zoneRecord';

@@ -1,6 +1,6 @@
 // What a zone card shows: the live state of a service zone over its record, every value checked,
 // since the hub's messages are taken as they come.
-import type { ZoneLiveState } from '../../account/zoneConnection';
+import type { ZoneLiveState } from '../../account/zones/zoneConnection';
 import { clampVolume, DEFAULT_ZONE_VOLUME, type Zone } from '../../core/zones/zoneRecord';
 
 export interface ZoneDisplay {

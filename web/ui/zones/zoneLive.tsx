@@ -1,8 +1,8 @@
 // Where the zone cards open their live connections: the production API origin of this build unless a
 // test points them at its own hub.
 import { createContext, useContext } from 'react';
-import { resolveOrigin } from '../../account/serviceAvailability';
-import type { ZoneConnectionOptions } from '../../account/zoneConnection';
+import { resolveOrigin } from '../../account/rpc/serviceAvailability';
+import type { ZoneConnectionOptions } from '../../account/zones/zoneConnection';
 
 export interface ZoneLiveSettings {
   origin?: string;

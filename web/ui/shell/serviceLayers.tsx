@@ -1,0 +1,46 @@
+/**
+ * The one place where the playback core meets the account layer: the player's and the zones' providers
+ * get their ways out to the hosted service (procedures, shop listening records, the zone list) here, so
+ * that nothing under `core/` knows the service. Usage events, notices and error reports stay the core's own.
+ */
+import { useState, type ReactNode } from 'react';
+import { useRpcClient } from '../../account/rpc/RpcProvider';
+import type { RpcClient } from '../../account/rpc/rpcClient';
+import { usageTracker } from '../../account/usage/usageTracker';
+import { useServiceShop } from '../../account/usage/useServiceShop';
+import { useServiceZoneList } from '../../account/zones/useServiceZoneList';
+import type { PlayerService } from '../../core/player/PlayerController';
+import { PlayerProvider } from '../../core/player/PlayerProvider';
+import { LOCAL_PLAYER_PORTS, type PlayerPorts } from '../../core/player/playerPorts';
+import { ZonesProvider } from '../../core/zones/ZonesProvider';
+
+// Without a hosted service the RPC client fails every call at once, without a request, and the
+// controller carries on with its own choice.
+function playerServiceOf(rpc: RpcClient): PlayerService {
+  return {
+    recordEvent: (input) => rpc.mutate('playback.recordEvent', input),
+    getSmartNext: (input) => rpc.mutate('engine.getSmartNext', input),
+  };
+}
+
+export function playerPortsOf(rpc: RpcClient): PlayerPorts {
+  return { ...LOCAL_PLAYER_PORTS, service: playerServiceOf(rpc), listeningSink: usageTracker };
+}
+
+/** The player with the shared audio graph, its controller wired to the service. */
+export function PlayerLayer({ children }: { children: ReactNode }) {
+  const rpc = useRpcClient();
+  const [ports] = useState(() => playerPortsOf(rpc));
+  const shop = useServiceShop();
+  return (
+    <PlayerProvider ports={ports} shop={shop}>
+      {children}
+    </PlayerProvider>
+  );
+}
+
+/** The shop's zones: the service's list (when there is one) merged with the local zones. */
+export function ZonesLayer({ children }: { children: ReactNode }) {
+  const service = useServiceZoneList();
+  return <ZonesProvider service={service}>{children}</ZonesProvider>;
+}
