@@ -125,7 +125,10 @@ try {
     }, path);
     await page.waitForLoadState('networkidle');
     await page.waitForTimeout(1000);
-    summary(`--- opening ${path} adds`, [...assets.entries()].filter(([key]) => !before.has(key)));
+    summary(
+      `--- opening ${path} adds`,
+      [...assets.entries()].filter(([key]) => !before.has(key)),
+    );
   }
   await context.close();
 } finally {

@@ -31,7 +31,10 @@ if (typeof Element !== 'undefined') {
 // code raises it, and a check that no notice was raised cannot pass merely because one was still on its
 // way. The fetching on demand itself is tested in core/notices/noticeDelivery.test.tsx.
 if (typeof window !== 'undefined') {
-  await Promise.all([import('../core/notices/noticeDelivery').then((notices) => notices.loadNoticeLibrary()), import('../ui/NoticeToaster')]);
+  await Promise.all([
+    import('../core/notices/noticeDelivery').then((notices) => notices.loadNoticeLibrary()),
+    import('../ui/NoticeToaster'),
+  ]);
 }
 
 afterEach(() => {
@@ -57,10 +60,17 @@ if (typeof HTMLMediaElement !== 'undefined') {
     return clock.playing ? clock.base + (Date.now() - clock.since) / 1000 : clock.base;
   };
   Object.defineProperties(HTMLMediaElement.prototype, {
-    paused: { configurable: true, get(this: HTMLMediaElement) { return !clockOf(this).playing; } },
+    paused: {
+      configurable: true,
+      get(this: HTMLMediaElement) {
+        return !clockOf(this).playing;
+      },
+    },
     currentTime: {
       configurable: true,
-      get(this: HTMLMediaElement) { return positionOf(this); },
+      get(this: HTMLMediaElement) {
+        return positionOf(this);
+      },
       set(this: HTMLMediaElement, value: number) {
         const clock = clockOf(this);
         clock.base = Number.isFinite(Number(value)) ? Number(value) : 0;

@@ -33,7 +33,11 @@ describe('notices raised before the notice area has loaded', () => {
     expect(isNoticeAreaWanted()).toBe(true);
     render(<NoticeArea />);
     expect(
-      await screen.findByText('Tes modifications ne peuvent pas être enregistrées sur cet ordinateur : elles seront perdues à la fermeture.', {}, { timeout: 5000 }),
+      await screen.findByText(
+        'Tes modifications ne peuvent pas être enregistrées sur cet ordinateur : elles seront perdues à la fermeture.',
+        {},
+        { timeout: 5000 },
+      ),
     ).toBeInTheDocument();
   });
 

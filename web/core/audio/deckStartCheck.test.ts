@@ -46,7 +46,12 @@ describe('confirmDeckKeepsPlaying', () => {
     ['runs a second on at once, then stands still', [12.5, 12.96, ...Array<number>(30).fill(12.96)], false, 900],
     ['stands still a moment after starting, then plays on', [12.1, 12.2, 12.2, 12.2, 12.2, ...steady(12.2, 12)], true, 1700],
     ['never moves', Array<number>(45).fill(12), false, 1600],
-    ['moves only after a long wait (a slow start, given up and loaded again)', [...Array<number>(17).fill(12), ...steady(12, 14)], false, 1600],
+    [
+      'moves only after a long wait (a slow start, given up and loaded again)',
+      [...Array<number>(17).fill(12), ...steady(12, 14)],
+      false,
+      1600,
+    ],
     ['is paused meanwhile, even with time moved', [12.1, null, null], false, 4000],
   ])('%s', async (_case, course, expected, answeredBy) => {
     const deck = new Deck();

@@ -5,7 +5,17 @@
  * Keyboard: the arrows move through the results, Enter chooses, Escape closes the panel; the chips and
  * the recent searches are buttons reached with Tab.
  */
-import { useCallback, useDeferredValue, useEffect, useId, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent as ReactMouseEvent } from 'react';
+import {
+  useCallback,
+  useDeferredValue,
+  useEffect,
+  useId,
+  useMemo,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type MouseEvent as ReactMouseEvent,
+} from 'react';
 import { useSearchParams } from 'react-router';
 import { Clock, Mic, MicOff, Search, X } from 'lucide-react';
 import { useUserPlaylists } from '../../core/playlists/userPlaylists';
@@ -62,7 +72,13 @@ function Chip({ label, active, onToggle }: { label: string; active: boolean; onT
   );
 }
 
-export function InlineSearchBar({ onChooseTrack, onChoosePlaylist, onChooseGenre, placeholder = DEFAULT_PLACEHOLDER, speechRecognizer }: InlineSearchBarProps) {
+export function InlineSearchBar({
+  onChooseTrack,
+  onChoosePlaylist,
+  onChooseGenre,
+  placeholder = DEFAULT_PLACEHOLDER,
+  speechRecognizer,
+}: InlineSearchBarProps) {
   const [searchParams, setSearchParams] = useSearchParams();
   const [query, setQuery] = useState(() => searchParams.get('q') ?? '');
   const [open, setOpen] = useState(false);

@@ -21,15 +21,7 @@ import { SearchPalette } from '../search/SearchPalette';
 import { SupportWidgetLauncher } from '../support/SupportWidgetLauncher';
 import { QueueDrawerOverlay } from './queueOverlay';
 import { RouteSkeleton } from '../components/RouteSkeleton';
-import {
-  DisclosureSlot,
-  InstallPromptSlot,
-  OnboardingSlot,
-  PlayerHost,
-  PlayerOverlays,
-  SupportWidgetSlot,
-  TourSlot,
-} from './slots';
+import { DisclosureSlot, InstallPromptSlot, OnboardingSlot, PlayerHost, PlayerOverlays, SupportWidgetSlot, TourSlot } from './slots';
 import { TrackAnnouncer } from './TrackAnnouncer';
 import * as Views from './views';
 
@@ -37,9 +29,7 @@ import * as Views from './views';
 const NowPlaying = lazy(() => import('../nowPlaying/NowPlayingMount'));
 
 /** The AI disclosure, fetched only while it is not acknowledged. */
-const AIDisclosureModal = lazy(() =>
-  import('../onboarding/AIDisclosureModal').then((module) => ({ default: module.AIDisclosureModal })),
-);
+const AIDisclosureModal = lazy(() => import('../onboarding/AIDisclosureModal').then((module) => ({ default: module.AIDisclosureModal })));
 
 /** The onboarding, fetched only when a shop needs it. */
 const Onboarding = lazy(() => import('../onboarding/Onboarding').then((module) => ({ default: module.Onboarding })));

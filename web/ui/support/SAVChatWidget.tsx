@@ -39,7 +39,12 @@ export interface SAVChatWidgetProps {
   initiallyOpen?: boolean;
 }
 
-export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: fetchImpl, now = Date.now, initiallyOpen = false }: SAVChatWidgetProps) {
+export function SAVChatWidget({
+  origin = serviceOrigin('supportWidget'),
+  fetch: fetchImpl,
+  now = Date.now,
+  initiallyOpen = false,
+}: SAVChatWidgetProps) {
   const { user } = useAuth();
   const store = useSavConversations(now);
   const offline = !origin;
@@ -73,7 +78,14 @@ export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: 
 
   const startConversation = () => {
     const time = now();
-    const created: Conversation = { id: newId(), sessionId: newId(), title: NEW_CONVERSATION_TITLE, messages: [], createdAt: time, updatedAt: time };
+    const created: Conversation = {
+      id: newId(),
+      sessionId: newId(),
+      title: NEW_CONVERSATION_TITLE,
+      messages: [],
+      createdAt: time,
+      updatedAt: time,
+    };
     store.addConversation(created);
     openConversation(created, 'home');
   };
@@ -208,7 +220,12 @@ export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: 
       </div>
       {view !== 'chat' && (
         <nav className="sav-tabs" aria-label="Navigation">
-          <button type="button" className={activeTab === 'home' ? 'sav-tab active' : 'sav-tab'} aria-current={activeTab === 'home' ? 'page' : undefined} onClick={() => goTab('home')}>
+          <button
+            type="button"
+            className={activeTab === 'home' ? 'sav-tab active' : 'sav-tab'}
+            aria-current={activeTab === 'home' ? 'page' : undefined}
+            onClick={() => goTab('home')}
+          >
             <House size={18} aria-hidden="true" />
             Accueil
           </button>
@@ -222,7 +239,12 @@ export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: 
             <MessagesSquare size={18} aria-hidden="true" />
             Messages
           </button>
-          <button type="button" className={activeTab === 'help' ? 'sav-tab active' : 'sav-tab'} aria-current={activeTab === 'help' ? 'page' : undefined} onClick={() => goTab('help')}>
+          <button
+            type="button"
+            className={activeTab === 'help' ? 'sav-tab active' : 'sav-tab'}
+            aria-current={activeTab === 'help' ? 'page' : undefined}
+            onClick={() => goTab('help')}
+          >
             <BookOpen size={18} aria-hidden="true" />
             Aide
           </button>
