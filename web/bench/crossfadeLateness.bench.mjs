@@ -12,10 +12,11 @@ const files = Array.from({ length: CROSSFADES }, (_, i) => tonePath(i % 2 === 0 
 const harness = await startAudioHarness();
 try {
   const page = await harness.openPage();
-  await page.evaluate(
-    (options) => window.harness.setupEngine(options),
-    { firstFile: tonePath('bench-a.wav'), nextFiles: files, crossfade: CROSSFADE_S },
-  );
+  await page.evaluate((options) => window.harness.setupEngine(options), {
+    firstFile: tonePath('bench-a.wav'),
+    nextFiles: files,
+    crossfade: CROSSFADE_S,
+  });
   await page.evaluate((n) => window.harness.waitFor((b) => b.log.completions.length >= n, 120000), CROSSFADES);
   const log = await page.evaluate(() => window.bench.log);
   await page.close();
@@ -42,7 +43,9 @@ try {
   const show = (label, values) => {
     const s = summarise(values);
     console.log(
-      `${label.padEnd(44)} median ${s.median.toFixed(1).padStart(6)} ms   p99 ${s.p99.toFixed(1).padStart(6)} ms   max ${Math.max(...values).toFixed(1).padStart(6)} ms   n=${s.n}`,
+      `${label.padEnd(44)} median ${s.median.toFixed(1).padStart(6)} ms   p99 ${s.p99.toFixed(1).padStart(6)} ms   max ${Math.max(...values)
+        .toFixed(1)
+        .padStart(6)} ms   n=${s.n}`,
     );
   };
   console.log(`crossfades: ${log.completions.length} of ${CROSSFADES}, ${CROSSFADE_S} s each, ${FILE_S} s files`);

@@ -83,7 +83,9 @@ async function printBundleAnalysis(chunkPaths) {
     const ranked = [...groups].sort((a, b) => b[1] - a[1]);
     const shown = ranked.slice(0, 14).map(([group, bytes]) => `${group} ${(bytes / 1024).toFixed(1)}`);
     const rest = ranked.slice(14).reduce((total, [, bytes]) => total + bytes, 0);
-    console.log(`  ${path.replace('/assets/', '')} (KiB): ${shown.join(', ')}${rest > 0 ? `, ${ranked.length - 14} more ${(rest / 1024).toFixed(1)}` : ''}`);
+    console.log(
+      `  ${path.replace('/assets/', '')} (KiB): ${shown.join(', ')}${rest > 0 ? `, ${ranked.length - 14} more ${(rest / 1024).toFixed(1)}` : ''}`,
+    );
   }
 }
 
@@ -117,7 +119,10 @@ try {
     }, path);
     await page.waitForLoadState('networkidle');
     await page.waitForTimeout(1000);
-    summary(`--- opening ${path} adds`, [...assets.entries()].filter(([key]) => !before.has(key)));
+    summary(
+      `--- opening ${path} adds`,
+      [...assets.entries()].filter(([key]) => !before.has(key)),
+    );
   }
   await context.close();
 } finally {

@@ -44,10 +44,19 @@ await withSourceModules(
       const rounds = size > 1000 ? 3 : 30;
       console.log(`${size} tracks: track matcher built in ${formatMs(build)}`);
       const palette = { tracks: trackMatcher, playlists, genres };
-      line('  palette, one query (3 groups)', time((query) => results.paletteResults(palette, query), rounds));
-      line('  inline bar, one query, no filter', time((query) => results.inlineResults(query, filters.NO_FILTERS, tracks, playlists), rounds));
+      line(
+        '  palette, one query (3 groups)',
+        time((query) => results.paletteResults(palette, query), rounds),
+      );
+      line(
+        '  inline bar, one query, no filter',
+        time((query) => results.inlineResults(query, filters.NO_FILTERS, tracks, playlists), rounds),
+      );
       const slow = { ...filters.NO_FILTERS, tempo: 'slow' };
-      line('  inline bar, one query, "≤90 BPM"', time((query) => results.inlineResults(query, slow, tracks, playlists), rounds));
+      line(
+        '  inline bar, one query, "≤90 BPM"',
+        time((query) => results.inlineResults(query, slow, tracks, playlists), rounds),
+      );
     }
   },
 );

@@ -54,11 +54,7 @@ await withSourceModules(['/core/smartPlay/index.ts', '/core/smartPlay/syntheticC
         smart.generatePlaylist(tracks, { businessType: null, timeOfDay: 'afternoon', maxTracks: 30 }),
       ),
     ]);
-    rows.push([
-      'buildMoodArc (4 h)',
-      size,
-      time(Math.max(8, iterations / 4), () => smart.buildMoodArc(tracks, 'bar', 4)),
-    ]);
+    rows.push(['buildMoodArc (4 h)', size, time(Math.max(8, iterations / 4), () => smart.buildMoodArc(tracks, 'bar', 4))]);
   }
   console.log('function                       tracks  median wall   p99 wall   median CPU   calls');
   for (const [name, size, s] of rows) {

@@ -140,10 +140,7 @@ describe('HostBridge', () => {
         await vi.advanceTimersByTimeAsync(FIRST_UPDATE_CHECK_DELAY_MS);
       });
       await vi.waitFor(() =>
-        expect(error).toHaveBeenCalledWith(
-          '[useAutoUpdate] update failed:',
-          'update refused: the signature does not match the file',
-        ),
+        expect(error).toHaveBeenCalledWith('[useAutoUpdate] update failed:', 'update refused: the signature does not match the file'),
       );
       await act(async () => {
         await vi.advanceTimersByTimeAsync(UPDATE_CHECK_INTERVAL_MS);

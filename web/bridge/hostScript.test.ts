@@ -14,7 +14,11 @@ interface PostedCall {
 const posted: PostedCall[] = [];
 
 function hostSide() {
-  return (window.__CALMERIA_BRIDGE__ as unknown as { __host: { settle(id: number, ok: boolean, value: unknown): void; emit(event: string, payload: unknown): void } }).__host;
+  return (
+    window.__CALMERIA_BRIDGE__ as unknown as {
+      __host: { settle(id: number, ok: boolean, value: unknown): void; emit(event: string, payload: unknown): void };
+    }
+  ).__host;
 }
 
 beforeAll(() => {

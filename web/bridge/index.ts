@@ -8,7 +8,12 @@ export { platformName, systemVersion } from './osInfo';
 export { checkForUpdate, type AvailableUpdate } from './updateCheck';
 export { bootstrapDesktopIpc } from './bootstrap';
 export { HostBridge } from './HostBridge';
-export { firstEnableAnnouncement, useFirstEnableToast, type AnnounceFirstEnable, type FirstEnableAnnouncement } from './useFirstEnableToast';
+export {
+  firstEnableAnnouncement,
+  useFirstEnableToast,
+  type AnnounceFirstEnable,
+  type FirstEnableAnnouncement,
+} from './useFirstEnableToast';
 export { useAutoUpdate } from './useAutoUpdate';
 export { useHostEvents } from './useHostEvents';
 export { WINDOW_EVENTS } from './hostCalls';

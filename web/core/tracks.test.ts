@@ -87,9 +87,7 @@ describe('curated playlists', () => {
       expect(p.cover).toBe(`/covers/playlists/${p.id}.webp`);
     }
     // the facets use every business type but `cafe`, and every mood key
-    expect(new Set(CURATED_PLAYLISTS.flatMap((p) => p.businessTypes))).toEqual(
-      new Set(BUSINESS_TYPES.filter((b) => b !== 'cafe')),
-    );
+    expect(new Set(CURATED_PLAYLISTS.flatMap((p) => p.businessTypes))).toEqual(new Set(BUSINESS_TYPES.filter((b) => b !== 'cafe')));
     expect(new Set(CURATED_PLAYLISTS.flatMap((p) => p.moods))).toEqual(moods);
   });
 
@@ -156,7 +154,7 @@ describe('gradientForName', () => {
     expect(gradientForName(null, 90)).toBe('linear-gradient(90deg, #9B59B6 0%, #6C3483 100%)');
   });
 
-  it('wraps to 32-bit two\'s complement like an independent BigInt reference', () => {
+  it("wraps to 32-bit two's complement like an independent BigInt reference", () => {
     const reference = (name: string) => {
       let h = 5381n;
       for (let i = 0; i < name.length; i++) h = BigInt.asIntN(32, h * 33n) ^ BigInt(name.charCodeAt(i));

@@ -36,17 +36,7 @@ export interface Genre {
   readonly icon: string;
 }
 
-export const BUSINESS_TYPES = [
-  'cafe',
-  'restaurant',
-  'bar',
-  'salon',
-  'boutique',
-  'spa',
-  'gym',
-  'hotel',
-  'office',
-] as const;
+export const BUSINESS_TYPES = ['cafe', 'restaurant', 'bar', 'salon', 'boutique', 'spa', 'gym', 'hotel', 'office'] as const;
 export type BusinessType = (typeof BUSINESS_TYPES)[number];
 
 /** Display labels of the business types. */
@@ -67,17 +57,7 @@ export function isBusinessType(value: unknown): value is BusinessType {
 }
 
 /** Keys of the `moods` facet of the curated playlists. */
-export const MOODS = [
-  'jazz',
-  'chill',
-  'lounge',
-  'acoustic',
-  'pop',
-  'ambient',
-  'classical',
-  'energetic',
-  'electronic',
-] as const;
+export const MOODS = ['jazz', 'chill', 'lounge', 'acoustic', 'pop', 'ambient', 'classical', 'energetic', 'electronic'] as const;
 export type Mood = (typeof MOODS)[number];
 
 export interface Track {
@@ -148,9 +128,7 @@ const TRACK_ROWS: readonly TrackRow[] = [
 ];
 
 /** The eleven tracks, in ascending `id` order (views that filter keep this order). */
-export const TRACKS: readonly Track[] = Object.freeze(
-  TRACK_ROWS.map((row) => Object.freeze({ ...row, cover: trackCoverUrl(row.id) })),
-);
+export const TRACKS: readonly Track[] = Object.freeze(TRACK_ROWS.map((row) => Object.freeze({ ...row, cover: trackCoverUrl(row.id) })));
 
 type PlaylistRow = Omit<CuratedPlaylist, 'cover' | 'isDefault'>;
 
@@ -312,9 +290,7 @@ export const BUSINESS_PLAYLISTS: Readonly<Partial<Record<BusinessType, readonly 
 });
 
 const TRACKS_BY_ID: ReadonlyMap<number, Track> = new Map(TRACKS.map((track) => [track.id, track]));
-const PLAYLISTS_BY_ID: ReadonlyMap<string, CuratedPlaylist> = new Map(
-  CURATED_PLAYLISTS.map((playlist) => [playlist.id, playlist]),
-);
+const PLAYLISTS_BY_ID: ReadonlyMap<string, CuratedPlaylist> = new Map(CURATED_PLAYLISTS.map((playlist) => [playlist.id, playlist]));
 
 /** A genre's display name ("Jazz & Swing"), or the key itself for a genre the list does not know. */
 export function genreName(genre: string): string {

@@ -283,10 +283,7 @@ test('the provider builds one graph for the rendered decks, follows crossfades a
   const firstBand = await page.evaluate(() => window.probe.graph.eqFiltersRef.current[0].gain.value);
   assert.equal(firstBand, 5);
 
-  await page.evaluate(
-    ([first, next]) => window.graphPage.playThenCrossfade(first, next),
-    [tonePath('two-a.wav'), tonePath('two-b.wav')],
-  );
+  await page.evaluate(([first, next]) => window.graphPage.playThenCrossfade(first, next), [tonePath('two-a.wav'), tonePath('two-b.wav')]);
   await page.getByText('1', { exact: true }).waitFor({ timeout: 6000 });
 
   const ctxState = await page.evaluate(async () => {

@@ -12,8 +12,19 @@ const SHOTS = process.env.CALMERIA_EMPLOYEE_SHOTS ?? '/tmp/employee-shots';
 const PIN = '2580';
 
 const track = (id, title, genre, bpm, file, cover) => ({
-  id, title, artist: 'Calmeria AI', genre, subgenre: '', duration: 90, bpm, energy: 40, key: 'C', camelot: '8B',
-  brightness: 45, file, cover,
+  id,
+  title,
+  artist: 'Calmeria AI',
+  genre,
+  subgenre: '',
+  duration: 90,
+  bpm,
+  energy: 40,
+  key: 'C',
+  camelot: '8B',
+  brightness: 45,
+  file,
+  cover,
 });
 
 const LIST = [
@@ -50,9 +61,13 @@ async function alertText(page) {
 }
 
 async function expectAlert(page, expect, text) {
-  await page.getByRole('alert').filter({ hasText: text }).waitFor({ timeout: 5_000 }).catch(async () => {
-    expect(false, `expected the error "${text}", the page shows "${await alertText(page)}"`);
-  });
+  await page
+    .getByRole('alert')
+    .filter({ hasText: text })
+    .waitFor({ timeout: 5_000 })
+    .catch(async () => {
+      expect(false, `expected the error "${text}", the page shows "${await alertText(page)}"`);
+    });
 }
 
 async function expectCovering(page, expect) {
@@ -205,7 +220,10 @@ export const tests = [
       });
       for (const scheme of ['dark', 'light']) {
         await page.emulateMedia({ colorScheme: scheme });
-        for (const [width, height] of [[1280, 800], [390, 844]]) {
+        for (const [width, height] of [
+          [1280, 800],
+          [390, 844],
+        ]) {
           await page.setViewportSize({ width, height });
           await heading(page, 'Saisissez votre PIN').waitFor();
           await page.keyboard.type('0000');

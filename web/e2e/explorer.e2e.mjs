@@ -11,12 +11,21 @@ async function skipDisclosure(context) {
 /** Waits until a deck of the player plays and its time moves on; returns the files playing. */
 async function waitForSound(page) {
   try {
-    await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2), null, {
-      timeout: 15000,
-    });
+    await page.waitForFunction(
+      () => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2),
+      null,
+      {
+        timeout: 15000,
+      },
+    );
   } catch (error) {
     const decks = await page.evaluate(() =>
-      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({ src: a.getAttribute('src'), paused: a.paused, time: a.currentTime, error: a.error?.code })),
+      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({
+        src: a.getAttribute('src'),
+        paused: a.paused,
+        time: a.currentTime,
+        error: a.error?.code,
+      })),
     );
     throw new Error(`no deck plays: ${JSON.stringify(decks)}`, { cause: error });
   }
@@ -35,7 +44,10 @@ export const tests = [
       await page.waitForURL(/\/explorer\?genre=lounge$/);
       await page.getByRole('heading', { level: 1, name: 'Genre : lounge' }).waitFor();
       expect((await page.getByText('2 tracks', { exact: true }).count()) === 1, 'no count line');
-      await page.getByRole('main').getByRole('button', { name: /^Grand Hotel/ }).click();
+      await page
+        .getByRole('main')
+        .getByRole('button', { name: /^Grand Hotel/ })
+        .click();
       const playing = await waitForSound(page);
       expect(playing.length === 1 && playing[0].endsWith('/audio/elegant_lounge.mp3'), `playing: ${JSON.stringify(playing)}`);
     },
@@ -66,7 +78,10 @@ export const tests = [
       await page.getByText('3 playlists · filtrées', { exact: true }).waitFor();
       expect(page.url() === filtered, `came back to ${page.url()}, not ${filtered}`);
       const pressed = await page.locator('[aria-pressed="true"]').allTextContents();
-      expect(JSON.stringify(pressed.sort()) === JSON.stringify(['Deep house', 'Salle de sport']), `pressed chips: ${JSON.stringify(pressed)}`);
+      expect(
+        JSON.stringify(pressed.sort()) === JSON.stringify(['Deep house', 'Salle de sport']),
+        `pressed chips: ${JSON.stringify(pressed)}`,
+      );
       // The music carries on while browsing.
       await waitForSound(page);
     },

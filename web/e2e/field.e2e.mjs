@@ -21,14 +21,28 @@ const north = (meters) => ({ latitude: HERE.latitude + meters / 111_195, longitu
 const PROSPECTS = () => [
   { id: 'b7d0a1c2-0000-4000-8000-000000000001', name: 'Zen Spa', lifecycleStage: 'ENGAGED', city: 'Lyon', ...north(12_345) },
   { id: 'b7d0a1c2-0000-4000-8000-000000000002', name: 'Atelier Coupe', lifecycleStage: 'CHURNED', city: 'Villeurbanne' },
-  { id: 'b7d0a1c2-0000-4000-8000-000000000003', name: 'Coiffure Lou', lifecycleStage: 'LEAD', city: 'Lyon', siret: '12345678900011', ...north(850) },
+  {
+    id: 'b7d0a1c2-0000-4000-8000-000000000003',
+    name: 'Coiffure Lou',
+    lifecycleStage: 'LEAD',
+    city: 'Lyon',
+    siret: '12345678900011',
+    ...north(850),
+  },
   { id: 'b7d0a1c2-0000-4000-8000-000000000004', name: 'Barbier du Rhône', lifecycleStage: 'ACTIVE', city: 'Lyon', ...north(2_400) },
 ];
 
 const COMPANIES = Array.from({ length: 8 }, (_, n) => ({
   siren: `90000000${n}`,
   nom_complet: `Boutique ${n + 1}`,
-  siege: { siret: `9000000${n}000010`, numero_voie: `${n + 1}`, type_voie: 'RUE', libelle_voie: 'DE LA BARRE', code_postal: '69002', libelle_commune: 'LYON' },
+  siege: {
+    siret: `9000000${n}000010`,
+    numero_voie: `${n + 1}`,
+    type_voie: 'RUE',
+    libelle_voie: 'DE LA BARRE',
+    code_postal: '69002',
+    libelle_commune: 'LYON',
+  },
 }));
 
 let harness;
@@ -86,7 +100,6 @@ test('le plus proche d’abord ; glisser à droite classe, à gauche « patron a
   await until(() => service.callsTo('salons.list').length === fetches + 1);
   await page.waitForFunction(() => document.querySelector('.prospect-list__refresh')?.textContent === '');
 
-
   // A swipe right over 35 % of the card opens the classification sheet for that prospect.
   service.preview = { lifecycleChange: 'ENGAGED', actions: [{ description: 'Créer une tâche de démo' }] };
   await swipe(page, rows(page).first(), 200);
@@ -100,7 +113,9 @@ test('le plus proche d’abord ; glisser à droite classe, à gauche « patron a
   await sheet.getByRole('button', { name: 'Confirmer' }).click();
   await page.getByText('Statut mis à jour : Tournée prévue').waitFor();
   await sheet.waitFor({ state: 'detached' });
-  assert.deepEqual(service.callsTo('salons.confirmStatus'), [{ salonId: 'b7d0a1c2-0000-4000-8000-000000000003', status: 'A_TOUR_PLANNED' }]);
+  assert.deepEqual(service.callsTo('salons.confirmStatus'), [
+    { salonId: 'b7d0a1c2-0000-4000-8000-000000000003', status: 'A_TOUR_PLANNED' },
+  ]);
 
   // A short swipe (30 %) slides back and does nothing; a long one to the left files "boss absent".
   await swipe(page, rows(page).nth(1), -105);
@@ -136,13 +151,16 @@ test('ajout rapide : les commerces à 100 m, un choix, la fiche créée', async 
   await page.getByText('Boutique 3 ajouté !').waitFor();
   await sheet.waitFor({ state: 'detached' });
   const [created] = service.callsTo('salons.create');
-  assert.deepEqual({ ...created, contactEmail: created.contactEmail.replace(/\d+/, 'N') }, {
-    legalName: 'Boutique 3',
-    siret: '90000002000010',
-    contactPhone: '06 11 22 33 44',
-    contactEmail: 'prospect+N@calmeria.fr',
-    source: 'd2d',
-  });
+  assert.deepEqual(
+    { ...created, contactEmail: created.contactEmail.replace(/\d+/, 'N') },
+    {
+      legalName: 'Boutique 3',
+      siret: '90000002000010',
+      contactPhone: '06 11 22 33 44',
+      contactEmail: 'prospect+N@calmeria.fr',
+      source: 'd2d',
+    },
+  );
   assert.deepEqual(service.callsTo('crmActivities.logD2DVisit'), [{ salonId: service.nextId, subject: 'Création terrain D2D' }]);
   await done(opened);
 });

@@ -13,7 +13,7 @@ export const tests = [
       const page = await newPage('/field');
       await page.setViewportSize({ width: 390, height: 844 });
       await page.getByRole('heading', { name: 'Mode terrain indisponible' }).waitFor();
-      expect(await page.getByTestId('field-bottom-tabs').count() === 0, 'no field tabs without a service');
+      expect((await page.getByTestId('field-bottom-tabs').count()) === 0, 'no field tabs without a service');
       expect(await page.getByTestId('player-host').isHidden(), 'the player bar is hidden on /field');
       await page.screenshot({ path: path.join(RESULTS, 'field-no-service-390.png') });
       await page.getByRole('link', { name: 'Retour à l’accueil' }).click();

@@ -88,9 +88,19 @@ export const tests = [
     async run({ newPage, baseUrl, expect }) {
       const page = await newPage(null);
       const keys = [
-        'calmeria:ui', 'calmeria:player', 'calmeria:business', 'calmeria:settings', 'calmeria:history',
-        'calmeria:liked', 'calmeria:banned', 'calmeria:user-playlists', 'calmeria:liked-playlists',
-        'calmeria:onboarded', 'calmeria:schedule-v1', 'calmeria:local-zones', 'calmeria:eq-bands',
+        'calmeria:ui',
+        'calmeria:player',
+        'calmeria:business',
+        'calmeria:settings',
+        'calmeria:history',
+        'calmeria:liked',
+        'calmeria:banned',
+        'calmeria:user-playlists',
+        'calmeria:liked-playlists',
+        'calmeria:onboarded',
+        'calmeria:schedule-v1',
+        'calmeria:local-zones',
+        'calmeria:eq-bands',
       ];
       await openWithStorage(page, baseUrl, '/', Object.fromEntries(keys.map((key, i) => [key, ['{oops', 'null', '42', '[[[]]]'][i % 4]])));
       // An unreadable onboarding record counts as none: the onboarding comes back, and passing it opens the page.

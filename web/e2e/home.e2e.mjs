@@ -19,12 +19,21 @@ function watchServiceCalls(page) {
 /** Waits until a deck plays and its time moves on; returns the files of the playing decks. */
 async function waitForSound(page) {
   try {
-    await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2), null, {
-      timeout: 15000,
-    });
+    await page.waitForFunction(
+      () => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2),
+      null,
+      {
+        timeout: 15000,
+      },
+    );
   } catch (error) {
     const decks = await page.evaluate(() =>
-      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({ src: a.getAttribute('src'), paused: a.paused, time: a.currentTime, error: a.error?.code })),
+      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({
+        src: a.getAttribute('src'),
+        paused: a.paused,
+        time: a.currentTime,
+        error: a.error?.code,
+      })),
     );
     throw new Error(`no deck plays: ${JSON.stringify(decks)}`, { cause: error });
   }
@@ -47,7 +56,9 @@ export const tests = [
       expect(playing.length === 1 && playing[0].endsWith('/audio/electro_workout.mp3'), `playing: ${JSON.stringify(playing)}`);
       await page.getByRole('region', { name: 'Lecteur audio' }).getByText('Power Pulse').first().waitFor();
       // The play entered the history: Movement now leads the section.
-      await page.waitForFunction(() => document.querySelector('[data-tour="resume-listening"] [role="group"]')?.getAttribute('aria-label') === 'Movement');
+      await page.waitForFunction(
+        () => document.querySelector('[data-tour="resume-listening"] [role="group"]')?.getAttribute('aria-label') === 'Movement',
+      );
       expect(page.url().endsWith('/'), `left the home page: ${page.url()}`);
       expect((await page.getByTestId('made-for-you-shelf').count()) === 0, 'a shelf is shown without a service');
       expect(serviceCalls.length === 0, `service calls: ${JSON.stringify(serviceCalls)}`);

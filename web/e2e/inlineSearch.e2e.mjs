@@ -74,7 +74,11 @@ test('« Joue de la musique jazz » à la voix cherche « jazz »', async () => 
   await page.getByRole('button', { name: 'Recherche vocale' }).click();
   await page.getByRole('button', { name: 'Arrêter la recherche vocale' }).waitFor();
   assert.equal(await field.getAttribute('placeholder'), 'Écoute en cours…');
-  assert.deepEqual(await page.evaluate(() => window.searchBarPage.recognizerSettings()), { lang: 'fr-FR', continuous: false, interimResults: true });
+  assert.deepEqual(await page.evaluate(() => window.searchBarPage.recognizerSettings()), {
+    lang: 'fr-FR',
+    continuous: false,
+    interimResults: true,
+  });
   await page.evaluate(() => window.searchBarPage.speak('Joue de la musique jazz'));
   await page.getByRole('group', { name: 'Genres' }).getByText('Jazz & Swing').waitFor();
   assert.equal(await field.inputValue(), 'jazz');

@@ -18,12 +18,21 @@ async function withLibrary(context, values) {
 /** True once a deck of the player is playing and its time moves on; returns the playing decks' sources. */
 async function waitForSound(page) {
   try {
-    await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2), null, {
-      timeout: 15000,
-    });
+    await page.waitForFunction(
+      () => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2),
+      null,
+      {
+        timeout: 15000,
+      },
+    );
   } catch (error) {
     const decks = await page.evaluate(() =>
-      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({ src: a.getAttribute('src'), paused: a.paused, time: a.currentTime, error: a.error?.code })),
+      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({
+        src: a.getAttribute('src'),
+        paused: a.paused,
+        time: a.currentTime,
+        error: a.error?.code,
+      })),
     );
     throw new Error(`no deck plays: ${JSON.stringify(decks)}`, { cause: error });
   }
@@ -56,7 +65,10 @@ export const tests = [
       await page.getByRole('heading', { level: 1, name: 'Fermeture du soir' }).waitFor();
 
       // The sidebar's favourites link lands on the favourites tab; the stale id 404 is not listed.
-      await page.locator('.sidebar').getByRole('link', { name: /^Favoris/ }).click();
+      await page
+        .locator('.sidebar')
+        .getByRole('link', { name: /^Favoris/ })
+        .click();
       await page.waitForURL(/\/library\?tab=favorites$/);
       await page.getByRole('tab', { name: 'Favoris', selected: true }).waitFor();
       const liked = await rowTitles(page);
@@ -99,8 +111,15 @@ export const tests = [
       await page.getByRole('tab', { name: 'Favoris', selected: true }).waitFor();
       await page.getByRole('button', { name: 'BPM' }).click();
       let titles = await rowTitles(page);
-      expect(JSON.stringify(titles) === JSON.stringify(['Zen Garden', 'Café du Matin', 'Power Pulse']), `by tempo: ${JSON.stringify(titles)}`);
-      await panel(page).getByRole('listitem').filter({ hasText: 'Café du Matin' }).getByRole('button', { name: 'Retirer des favoris' }).click();
+      expect(
+        JSON.stringify(titles) === JSON.stringify(['Zen Garden', 'Café du Matin', 'Power Pulse']),
+        `by tempo: ${JSON.stringify(titles)}`,
+      );
+      await panel(page)
+        .getByRole('listitem')
+        .filter({ hasText: 'Café du Matin' })
+        .getByRole('button', { name: 'Retirer des favoris' })
+        .click();
       await panel(page).getByText('Café du Matin').waitFor({ state: 'detached' });
 
       await page.getByRole('tab', { name: 'Historique' }).click();
@@ -118,7 +137,10 @@ export const tests = [
       await page.reload();
       await page.getByRole('tab', { name: 'Favoris', selected: true }).waitFor();
       titles = await rowTitles(page);
-      expect(JSON.stringify(titles) === JSON.stringify(['Power Pulse', 'Zen Garden']), `favourites after reload: ${JSON.stringify(titles)}`);
+      expect(
+        JSON.stringify(titles) === JSON.stringify(['Power Pulse', 'Zen Garden']),
+        `favourites after reload: ${JSON.stringify(titles)}`,
+      );
       await page.getByRole('tab', { name: 'Historique' }).click();
       await panel(page).getByText("Pas d'historique").waitFor();
       await page.getByRole('tab', { name: 'Bannis' }).click();
@@ -140,8 +162,20 @@ export const tests = [
       allowConsoleError(OFFLINE);
       const day = 86_400_000;
       const service = catalogueService([
-        { id: 'g1', name: 'Brunch du dimanche', trackCount: 24, generatedAt: new Date(Date.now() - day), axes: { businessType: 'restaurant', mood: 'cosy' } },
-        { id: 'g2', name: 'Apéro en terrasse', trackCount: 18, generatedAt: new Date(Date.now() - 2 * day), axes: { businessType: 'bar', mood: 'festif' } },
+        {
+          id: 'g1',
+          name: 'Brunch du dimanche',
+          trackCount: 24,
+          generatedAt: new Date(Date.now() - day),
+          axes: { businessType: 'restaurant', mood: 'cosy' },
+        },
+        {
+          id: 'g2',
+          name: 'Apéro en terrasse',
+          trackCount: 18,
+          generatedAt: new Date(Date.now() - 2 * day),
+          axes: { businessType: 'bar', mood: 'festif' },
+        },
         { id: 'g3', name: 'Salon zen', trackCount: 30, generatedAt: new Date(), axes: { businessType: 'restaurant', mood: 'chill' } },
       ]);
       await service.install(context);
@@ -150,7 +184,10 @@ export const tests = [
       const cards = page.getByRole('list', { name: /dans le catalogue$/ });
       await page.getByRole('list', { name: '3 playlists dans le catalogue' }).waitFor();
       const names = () => cards.locator('.library-card__name').allTextContents();
-      expect(JSON.stringify(await names()) === JSON.stringify(['Salon zen', 'Brunch du dimanche', 'Apéro en terrasse']), `default order: ${JSON.stringify(await names())}`);
+      expect(
+        JSON.stringify(await names()) === JSON.stringify(['Salon zen', 'Brunch du dimanche', 'Apéro en terrasse']),
+        `default order: ${JSON.stringify(await names())}`,
+      );
 
       await page.getByRole('button', { name: 'Épingler Apéro en terrasse' }).click();
       await page.getByRole('button', { name: 'Désépingler Apéro en terrasse' }).waitFor();
@@ -170,12 +207,19 @@ export const tests = [
       await dialog.waitFor({ state: 'detached' });
 
       await page.getByRole('button', { name: 'Suivre la playlist Brunch du dimanche' }).click();
-      await dialog.or(page.getByRole('dialog', { name: /Brunch du dimanche/ })).first().waitFor();
+      await dialog
+        .or(page.getByRole('dialog', { name: /Brunch du dimanche/ }))
+        .first()
+        .waitFor();
       const second = page.getByRole('dialog', { name: /Brunch du dimanche/ });
       await second.getByRole('radio', { name: /^Dupliquer/ }).click();
       await second.getByRole('button', { name: 'Dupliquer', exact: true }).click();
       await page.getByText('"Brunch du dimanche (copie)" dupliquée dans votre bibliothèque').waitFor();
-      expect(JSON.stringify(service.state.calls.filter((c) => c !== 'listDefaults')) === JSON.stringify(['pinDefault', 'followDefault', 'duplicateDefault']), `calls: ${JSON.stringify(service.state.calls)}`);
+      expect(
+        JSON.stringify(service.state.calls.filter((c) => c !== 'listDefaults')) ===
+          JSON.stringify(['pinDefault', 'followDefault', 'duplicateDefault']),
+        `calls: ${JSON.stringify(service.state.calls)}`,
+      );
 
       await page.reload();
       await page.getByRole('list', { name: '3 playlists dans le catalogue' }).waitFor();

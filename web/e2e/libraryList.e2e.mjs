@@ -62,7 +62,9 @@ test('a history of 500 entries keeps only the rows in view in the document while
     await page.mouse.wheel(0, 400);
     await page.waitForFunction((previous) => document.querySelector('[role="list"]').scrollTop !== previous, before);
     // Two frames: the scroll event, then the rows it asked for.
-    const drawnAt = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())))));
+    const drawnAt = await page.evaluate(
+      () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())))),
+    );
     stepMs.push(drawnAt - started);
     state = await listState(page);
     steps += 1;
@@ -80,7 +82,9 @@ test('a history of 500 entries keeps only the rows in view in the document while
   stepMs.sort((a, b) => a - b);
   const median = stepMs[Math.floor(stepMs.length / 2)];
   const worst = stepMs.at(-1);
-  console.log(`[libraryList] ${steps} wheel steps of 400 px over ${ROWS} rows (${rowHeight.toFixed(1)} px each): ` +
-    `wheel to rows drawn (with the test's own round trips) median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms; ` +
-    `at most ${mostDrawn} rows in the document`);
+  console.log(
+    `[libraryList] ${steps} wheel steps of 400 px over ${ROWS} rows (${rowHeight.toFixed(1)} px each): ` +
+      `wheel to rows drawn (with the test's own round trips) median ${median.toFixed(1)} ms, worst ${worst.toFixed(1)} ms; ` +
+      `at most ${mostDrawn} rows in the document`,
+  );
 });

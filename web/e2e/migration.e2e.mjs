@@ -63,14 +63,23 @@ export const tests = [
         liked: localStorage.getItem('calmeria:liked'),
       }));
       expect(stored.version === '2', `version ${stored.version}`);
-      expect(JSON.stringify(stored.likedPlaylists) === '["morning-coffee","modern-days","zen-wellness"]', `liked playlists ${JSON.stringify(stored.likedPlaylists)}`);
-      expect(JSON.stringify(stored.userPlaylists) === JSON.stringify(USER_PLAYLISTS), `user playlists ${JSON.stringify(stored.userPlaylists)}`);
+      expect(
+        JSON.stringify(stored.likedPlaylists) === '["morning-coffee","modern-days","zen-wellness"]',
+        `liked playlists ${JSON.stringify(stored.likedPlaylists)}`,
+      );
+      expect(
+        JSON.stringify(stored.userPlaylists) === JSON.stringify(USER_PLAYLISTS),
+        `user playlists ${JSON.stringify(stored.userPlaylists)}`,
+      );
       expect(stored.liked === '[6,1]', `liked tracks ${stored.liked}`);
 
       // The window that migrated tells the shop and keeps the migration to itself while it is open.
       const migrated = windows[outcomes.indexOf('applied')];
       await migrated.getByRole('status').filter({ hasText: 'Nous avons réorganisé votre bibliothèque.' }).waitFor();
-      const held = await storagePage.evaluate(async (name) => (await navigator.locks.query()).held.filter((lock) => lock.name === name).length, MIGRATION_LOCK);
+      const held = await storagePage.evaluate(
+        async (name) => (await navigator.locks.query()).held.filter((lock) => lock.name === name).length,
+        MIGRATION_LOCK,
+      );
       expect(held === 1, `migration lock held ${held} times`);
 
       // Once every window is closed, a later start finds the library migrated.
@@ -110,7 +119,10 @@ export const tests = [
       const likeButton = page.getByRole('button', { name: /^Ajouter .* aux favoris$/ }).first();
       const title = (await likeButton.getAttribute('aria-label')).replace(/^Ajouter (.*) aux favoris$/, '$1');
       await likeButton.click();
-      await page.getByRole('button', { name: `Retirer ${title} des favoris` }).first().waitFor();
+      await page
+        .getByRole('button', { name: `Retirer ${title} des favoris` })
+        .first()
+        .waitFor();
       const dismissedAt = await page.evaluate(() => localStorage.getItem('calmeria:migration-banner-dismissed-at'));
       expect(/^\d+$/.test(dismissedAt ?? ''), `dismissed at ${dismissedAt}`);
 

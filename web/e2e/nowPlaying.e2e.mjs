@@ -21,7 +21,16 @@ const CAFE = {
   file: '/audio/jazz_cafe.mp3',
   cover: '',
 };
-const DINNER = { ...CAFE, id: 2, title: 'Dîner aux Chandelles', genre: 'lounge', bpm: 78, energy: 25, camelot: '7A', file: '/audio/lounge_dinner.mp3' };
+const DINNER = {
+  ...CAFE,
+  id: 2,
+  title: 'Dîner aux Chandelles',
+  genre: 'lounge',
+  bpm: 78,
+  energy: 25,
+  camelot: '7A',
+  file: '/audio/lounge_dinner.mp3',
+};
 
 /** A stored player state holding the café track, paused at 0 s, in a two-track list. */
 async function seedPlayer(page, baseUrl) {
@@ -69,28 +78,42 @@ export const tests = [
       expect((await slider.getAttribute('aria-valuetext')).startsWith('0:00 sur'), 'not at the start');
       await dialog.getByRole('button', { name: 'Lecture', exact: true }).click();
       await dialog.getByRole('button', { name: 'Pause', exact: true }).waitFor();
-      await page.waitForFunction(() => {
-        const input = document.querySelector('input[aria-label="Position de lecture"]');
-        return input && Number(input.value) >= 1.5;
-      }, null, { timeout: 15_000 });
+      await page.waitForFunction(
+        () => {
+          const input = document.querySelector('input[aria-label="Position de lecture"]');
+          return input && Number(input.value) >= 1.5;
+        },
+        null,
+        { timeout: 15_000 },
+      );
       const text = await slider.getAttribute('aria-valuetext');
       expect(/^0:0[1-9] sur 1:\d\d$/.test(text), `value text ${text}`);
 
       // Arrow Right moves 5 s on; Arrow Left brings it back.
       const before = Number(await slider.inputValue());
       await page.keyboard.press('ArrowRight');
-      await page.waitForFunction((from) => Number(document.querySelector('input[aria-label="Position de lecture"]').value) >= from + 4.5, before);
+      await page.waitForFunction(
+        (from) => Number(document.querySelector('input[aria-label="Position de lecture"]').value) >= from + 4.5,
+        before,
+      );
       await page.keyboard.press('ArrowLeft');
-      await page.waitForFunction((from) => Number(document.querySelector('input[aria-label="Position de lecture"]').value) < from + 4, before);
+      await page.waitForFunction(
+        (from) => Number(document.querySelector('input[aria-label="Position de lecture"]').value) < from + 4,
+        before,
+      );
 
       // The visualiser is drawn from the analyser: some bar rises above the idle height.
-      await page.waitForFunction(() => {
-        const canvas = document.querySelector('canvas.now-playing__visualiser');
-        if (!canvas) return false;
-        const pixels = canvas.getContext('2d').getImageData(0, 0, 280, 50).data;
-        for (let i = 3; i < pixels.length; i += 4) if (pixels[i] > 0) return true;
-        return false;
-      }, null, { timeout: 10_000 });
+      await page.waitForFunction(
+        () => {
+          const canvas = document.querySelector('canvas.now-playing__visualiser');
+          if (!canvas) return false;
+          const pixels = canvas.getContext('2d').getImageData(0, 0, 280, 50).data;
+          for (let i = 3; i < pixels.length; i += 4) if (pixels[i] > 0) return true;
+          return false;
+        },
+        null,
+        { timeout: 10_000 },
+      );
 
       mkdirSync(SHOTS, { recursive: true });
       await settled(page);

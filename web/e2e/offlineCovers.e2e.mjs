@@ -37,8 +37,13 @@ async function waitForCover(page, scope, prefix, width) {
       { timeout: 15_000 },
     );
   } catch (error) {
-    const seen = await page.evaluate((scope) => [...document.querySelectorAll(`${scope} img`)].map((img) => [img.getAttribute('src'), img.naturalWidth]), scope);
-    throw new Error(`no ${width} px cover under ${prefix} in ${scope} (images: ${JSON.stringify(seen)}); are the covers built?`, { cause: error });
+    const seen = await page.evaluate(
+      (scope) => [...document.querySelectorAll(`${scope} img`)].map((img) => [img.getAttribute('src'), img.naturalWidth]),
+      scope,
+    );
+    throw new Error(`no ${width} px cover under ${prefix} in ${scope} (images: ${JSON.stringify(seen)}); are the covers built?`, {
+      cause: error,
+    });
   }
 }
 
@@ -62,18 +67,27 @@ export const tests = [
       expect(gradients === 0, `${gradients} covers drawn as gradients on the playlist page`);
 
       await page.getByRole('button', { name: /^Lecture — mode / }).click();
-      await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2), null, {
-        timeout: 15_000,
-      });
+      await page.waitForFunction(
+        () => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2),
+        null,
+        {
+          timeout: 15_000,
+        },
+      );
       await page.getByRole('button', { name: /^Ouvrir le plein écran — / }).click();
       await page.getByRole('dialog', { name: /^Lecture en cours : / }).waitFor();
       await waitForCover(page, '[role="dialog"]', '/covers/tracks/', 300);
 
       // The system media controls get the track's own pictures at their sizes.
-      const artwork = await page.evaluate(() => navigator.mediaSession.metadata?.artwork.map((a) => [new URL(a.src).pathname, a.sizes]) ?? []);
+      const artwork = await page.evaluate(
+        () => navigator.mediaSession.metadata?.artwork.map((a) => [new URL(a.src).pathname, a.sizes]) ?? [],
+      );
       const sizes = artwork.map(([, size]) => size).join(' ');
       expect(sizes === '96x96 256x256 300x300', `artwork sizes ${sizes}`);
-      expect(artwork.every(([path]) => /^\/covers\/tracks\/\d+(-\d+)?\.webp$/.test(path)), `artwork ${JSON.stringify(artwork)}`);
+      expect(
+        artwork.every(([path]) => /^\/covers\/tracks\/\d+(-\d+)?\.webp$/.test(path)),
+        `artwork ${JSON.stringify(artwork)}`,
+      );
 
       expect(offOrigin.length === 0, `requests off the application: ${offOrigin.join(', ')}`);
       const failed = coverAnswers.filter((answer) => answer.status >= 400);

@@ -7,7 +7,16 @@ const OFFLINE_COVERS = /Failed to load resource/;
 const DISCLOSURE = 'Information importante (AI Act art. 50)';
 const PLAYER_TOUR_TARGETS = ['search-bar', 'sidebar-nav', 'resume-listening', 'player-controls'];
 /** The dialogs of the first start: the disclosure, the onboarding and every step of both tours. */
-const GUIDANCE = [DISCLOSURE, 'Bienvenue sur Calmeria', 'Recherche', 'Navigation', 'Reprise', 'Contrôles', 'Catalogue Calmeria', 'Ajouter à ma biblio'];
+const GUIDANCE = [
+  DISCLOSURE,
+  'Bienvenue sur Calmeria',
+  'Recherche',
+  'Navigation',
+  'Reprise',
+  'Contrôles',
+  'Catalogue Calmeria',
+  'Ajouter à ma biblio',
+];
 
 /** The names of the first-start dialogs in the page (contextual hints are dialogs too, and are not counted). */
 async function guidanceShown(page) {
@@ -74,7 +83,10 @@ export const tests = [
       expect(await next.isDisabled(), '"Continuer" is enabled without an ambiance');
       for (const mood of ['Chill', 'Cosy', 'Festif', 'Trendy']) await onboarding.getByRole('button', { name: mood }).click();
       await onboarding.getByText('3/3 sélectionnées').waitFor();
-      expect((await onboarding.getByRole('button', { name: 'Trendy' }).getAttribute('aria-pressed')) === 'false', 'a fourth ambiance was taken');
+      expect(
+        (await onboarding.getByRole('button', { name: 'Trendy' }).getAttribute('aria-pressed')) === 'false',
+        'a fourth ambiance was taken',
+      );
       await next.click();
       // Step 2: the recommendation goes once the slider moves.
       await onboarding.getByRole('heading', { name: 'Quelle énergie au quotidien ?' }).waitFor();
@@ -113,7 +125,13 @@ export const tests = [
       const pending = await storedJson(page, 'calmeria:identity-pending');
       expect(
         JSON.stringify(pending) ===
-          JSON.stringify({ legalName: 'SAS Les Thermes du Port', siret: '12345678901234', representativeName: 'Marie Dupont', address: '3 quai des Bains, 13002 Marseille', sonorizedZones: '' }),
+          JSON.stringify({
+            legalName: 'SAS Les Thermes du Port',
+            siret: '12345678901234',
+            representativeName: 'Marie Dupont',
+            address: '3 quai des Bains, 13002 Marseille',
+            sonorizedZones: '',
+          }),
         `pending identity: ${JSON.stringify(pending)}`,
       );
       await next.click();
@@ -121,7 +139,10 @@ export const tests = [
       await page.getByText('Configuration terminée ! Belle écoute 🎶').waitFor();
 
       const record = await storedJson(page, 'calmeria:onboarded');
-      expect(record.businessType === 'spa' && JSON.stringify(record.moods) === '["chill","cosy","festif"]', `record: ${JSON.stringify(record)}`);
+      expect(
+        record.businessType === 'spa' && JSON.stringify(record.moods) === '["chill","cosy","festif"]',
+        `record: ${JSON.stringify(record)}`,
+      );
       expect(Number.isInteger(record.completedAt), 'the record has no completion time');
       const profile = (await storedJson(page, 'calmeria:business')).state;
       expect(

@@ -9,7 +9,16 @@ let harness;
 before(async () => {
   // The providers' packages are converted for the page like React is.
   harness = await startAudioHarness({
-    prebundle: ['react-dom', 'sonner', '@tanstack/react-query', 'zustand', 'zustand/middleware', 'zustand/vanilla', '@trpc/client', 'superjson'],
+    prebundle: [
+      'react-dom',
+      'sonner',
+      '@tanstack/react-query',
+      'zustand',
+      'zustand/middleware',
+      'zustand/vanilla',
+      '@trpc/client',
+      'superjson',
+    ],
   });
 });
 after(async () => {
@@ -54,7 +63,10 @@ test('a three-track playlist crosses twice and ends on its last entry with the r
     r.usage.filter(([name]) => name === 'track_played').map(([, p]) => p.track_id),
     [1, 2, 3],
   );
-  assert.deepEqual(r.usage.filter(([name]) => name === 'track_skipped'), []);
+  assert.deepEqual(
+    r.usage.filter(([name]) => name === 'track_skipped'),
+    [],
+  );
   // Only the view's start writes the history.
   assert.deepEqual(r.history, [1]);
 });
@@ -69,7 +81,21 @@ test('through the providers and decks: play opens the gate, and next in the midd
   await page.evaluate(async (list) => {
     const { mountPlayerApp } = await import('/e2e/support/playerApp.tsx');
     mountPlayerApp(
-      list.map((file, i) => ({ id: i + 1, title: `Ton ${i + 1}`, artist: 'Banc', genre: 'lofi', subgenre: '', duration: 5, bpm: 90, energy: 3, key: 'C', camelot: '8B', brightness: 0.5, file, cover: '' })),
+      list.map((file, i) => ({
+        id: i + 1,
+        title: `Ton ${i + 1}`,
+        artist: 'Banc',
+        genre: 'lofi',
+        subgenre: '',
+        duration: 5,
+        bpm: 90,
+        energy: 3,
+        key: 'C',
+        camelot: '8B',
+        brightness: 0.5,
+        file,
+        cover: '',
+      })),
     );
   }, files);
   const state = page.getByTestId('state');
@@ -78,9 +104,14 @@ test('through the providers and decks: play opens the gate, and next in the midd
 
   // Nothing sounds until someone presses play: once the player and its two decks are up, none plays.
   await page.waitForFunction(
-    () => document.querySelectorAll('audio[data-deck]').length === 2 && document.querySelector('[data-testid="state"]')?.textContent === 'rien:pause',
+    () =>
+      document.querySelectorAll('audio[data-deck]').length === 2 &&
+      document.querySelector('[data-testid="state"]')?.textContent === 'rien:pause',
   );
-  assert.ok((await decks()).every((d) => d.paused), 'a deck plays before the gate opened');
+  assert.ok(
+    (await decks()).every((d) => d.paused),
+    'a deck plays before the gate opened',
+  );
 
   await page.getByRole('button', { name: 'Lecture' }).click();
   await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused));

@@ -10,9 +10,51 @@ const SHOTS_DIR = process.env.CALMERIA_SHOTS_DIR ?? '';
 const COVER = (id) => `https://media.calmeria.fr/covers/tracks/${id}.jpg?w=300&h=300&fit=crop`;
 // The "Morning Coffee" playlist of the catalogue, as the player store keeps it.
 const MORNING_COFFEE = [
-  { id: 1, title: 'Café du Matin', artist: 'Calmeria AI', genre: 'jazz-swing', subgenre: 'Jazz Café', duration: 90, bpm: 95, energy: 35, key: 'Bb', camelot: '6A', brightness: 45, file: '/audio/jazz_cafe.mp3', cover: COVER(1) },
-  { id: 3, title: 'Bossa do Sol', artist: 'Calmeria AI', genre: 'bossa-nova', subgenre: 'Bossa Nova', duration: 90, bpm: 110, energy: 40, key: 'Am', camelot: '8A', brightness: 52, file: '/audio/bossa_nova.mp3', cover: COVER(3) },
-  { id: 5, title: 'Soft Afternoon', artist: 'Calmeria AI', genre: 'chill', subgenre: 'Chill Downtempo', duration: 90, bpm: 78, energy: 30, key: 'G', camelot: '9B', brightness: 42, file: '/audio/chill_soft.mp3', cover: COVER(5) },
+  {
+    id: 1,
+    title: 'Café du Matin',
+    artist: 'Calmeria AI',
+    genre: 'jazz-swing',
+    subgenre: 'Jazz Café',
+    duration: 90,
+    bpm: 95,
+    energy: 35,
+    key: 'Bb',
+    camelot: '6A',
+    brightness: 45,
+    file: '/audio/jazz_cafe.mp3',
+    cover: COVER(1),
+  },
+  {
+    id: 3,
+    title: 'Bossa do Sol',
+    artist: 'Calmeria AI',
+    genre: 'bossa-nova',
+    subgenre: 'Bossa Nova',
+    duration: 90,
+    bpm: 110,
+    energy: 40,
+    key: 'Am',
+    camelot: '8A',
+    brightness: 52,
+    file: '/audio/bossa_nova.mp3',
+    cover: COVER(3),
+  },
+  {
+    id: 5,
+    title: 'Soft Afternoon',
+    artist: 'Calmeria AI',
+    genre: 'chill',
+    subgenre: 'Chill Downtempo',
+    duration: 90,
+    bpm: 78,
+    energy: 30,
+    key: 'G',
+    camelot: '9B',
+    brightness: 42,
+    file: '/audio/chill_soft.mp3',
+    cover: COVER(5),
+  },
 ];
 
 const WIDE = { width: 1280, height: 800 };
@@ -92,16 +134,25 @@ export const tests = [
       await region.getByRole('button', { name: `Ouvrir le plein écran — ${first.title}` }).waitFor();
       await waitUntil(
         page,
-        (file) => [...document.querySelectorAll('audio[data-deck]')].some((a) => a.getAttribute('src')?.endsWith(file) && a.readyState >= 1),
+        (file) =>
+          [...document.querySelectorAll('audio[data-deck]')].some((a) => a.getAttribute('src')?.endsWith(file) && a.readyState >= 1),
         first.file,
         'the restored track does not load',
       );
       expect((await elapsed(page)) === 0, 'time moves before anyone pressed play');
-      expect(await page.evaluate(() => [...document.querySelectorAll('audio[data-deck]')].every((a) => a.paused)), 'a deck plays before anyone pressed play');
+      expect(
+        await page.evaluate(() => [...document.querySelectorAll('audio[data-deck]')].every((a) => a.paused)),
+        'a deck plays before anyone pressed play',
+      );
 
       await region.getByRole('button', { name: `Lire : ${first.title}` }).click();
       await region.getByRole('button', { name: `Mettre en pause : ${first.title}` }).waitFor();
-      await waitUntil(page, () => document.querySelector('[data-testid="player-elapsed"]')?.textContent === '0:02', null, 'the elapsed time does not move');
+      await waitUntil(
+        page,
+        () => document.querySelector('[data-testid="player-elapsed"]')?.textContent === '0:02',
+        null,
+        'the elapsed time does not move',
+      );
       await waitUntil(
         page,
         () => document.querySelector('[data-testid="player-duration"]')?.textContent?.startsWith('1:'),
@@ -124,20 +175,29 @@ export const tests = [
         duration / 2,
         `the elapsed time does not show the middle of ${duration} s`,
       );
-      const deckTime = await page.evaluate(() => Math.max(...[...document.querySelectorAll('audio[data-deck]')].map((a) => (a.paused ? 0 : a.currentTime))));
+      const deckTime = await page.evaluate(() =>
+        Math.max(...[...document.querySelectorAll('audio[data-deck]')].map((a) => (a.paused ? 0 : a.currentTime))),
+      );
       expect(Math.abs(deckTime - duration / 2) <= 1.5, `the playing deck is at ${deckTime} s`);
 
       await region.getByRole('button', { name: 'Piste suivante' }).click();
       await region.getByRole('button', { name: `Ouvrir le plein écran — ${second.title}` }).waitFor();
       await region.getByRole('button', { name: `Mettre en pause : ${second.title}` }).waitFor();
-      await waitUntil(page, () => document.querySelector('[data-testid="player-elapsed"]')?.textContent === '0:01', null, 'the next track does not play');
+      await waitUntil(
+        page,
+        () => document.querySelector('[data-testid="player-elapsed"]')?.textContent === '0:01',
+        null,
+        'the next track does not play',
+      );
       await region.getByRole('button', { name: 'Piste précédente' }).click();
       await region.getByRole('button', { name: `Ouvrir le plein écran — ${first.title}` }).waitFor();
 
       const modes = [];
       for (let i = 0; i < 3; i++) {
         await region.getByRole('button', { name: /^Lecture (dans l'ordre|aléatoire|intelligente)$/ }).click();
-        modes.push(await region.getByRole('button', { name: /^Lecture (dans l'ordre|aléatoire|intelligente)$/ }).getAttribute('aria-label'));
+        modes.push(
+          await region.getByRole('button', { name: /^Lecture (dans l'ordre|aléatoire|intelligente)$/ }).getAttribute('aria-label'),
+        );
       }
       expect(modes.join('|') === "Lecture aléatoire|Lecture intelligente|Lecture dans l'ordre", `modes: ${modes.join('|')}`);
       const repeats = [];
@@ -160,7 +220,12 @@ export const tests = [
       await region.getByText('Aucune playlist personnelle').waitFor();
       await region.getByRole('menuitem', { name: 'Créer une nouvelle playlist' }).click();
       const field = region.getByPlaceholder('Nom de la playlist');
-      await waitUntil(page, () => document.activeElement?.getAttribute('placeholder') === 'Nom de la playlist', null, 'the name field is not focused');
+      await waitUntil(
+        page,
+        () => document.activeElement?.getAttribute('placeholder') === 'Nom de la playlist',
+        null,
+        'the name field is not focused',
+      );
       await page.keyboard.type('Terrasse du matin');
       await shot(page, 'wide-add-menu-dark');
       await region.getByRole('button', { name: 'Créer', exact: true }).click();
@@ -234,7 +299,12 @@ export const tests = [
         await slider.focus();
         await page.keyboard.press('ArrowLeft');
         volume -= 1;
-        await waitUntil(page, (v) => JSON.parse(localStorage.getItem('calmeria:player'))?.state?.volume === v / 100, volume, `at ${width} px the volume did not change`);
+        await waitUntil(
+          page,
+          (v) => JSON.parse(localStorage.getItem('calmeria:player'))?.state?.volume === v / 100,
+          volume,
+          `at ${width} px the volume did not change`,
+        );
         if (await speaker.isVisible()) {
           await page.keyboard.press('Escape');
           await slider.waitFor({ state: 'detached' });

@@ -12,12 +12,21 @@ async function withBusinessType(context, type) {
 /** True once a deck of the player is playing and its time moves on. */
 async function waitForSound(page) {
   try {
-    await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2), null, {
-      timeout: 15000,
-    });
+    await page.waitForFunction(
+      () => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2),
+      null,
+      {
+        timeout: 15000,
+      },
+    );
   } catch (error) {
     const decks = await page.evaluate(() =>
-      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({ src: a.getAttribute('src'), paused: a.paused, time: a.currentTime, error: a.error?.code })),
+      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({
+        src: a.getAttribute('src'),
+        paused: a.paused,
+        time: a.currentTime,
+        error: a.error?.code,
+      })),
     );
     throw new Error(`no deck plays: ${JSON.stringify(decks)}`, { cause: error });
   }
@@ -31,7 +40,10 @@ export const tests = [
       await withBusinessType(context, 'gym');
       const page = await newPage('/');
       await page.getByText('BIBLIOTHÈQUE CALMERIA', { exact: true }).waitFor();
-      await page.locator('.sidebar').getByRole('link', { name: /Movement/ }).click();
+      await page
+        .locator('.sidebar')
+        .getByRole('link', { name: /Movement/ })
+        .click();
       await page.waitForURL(/\/playlist\/movement$/);
       await page.getByRole('heading', { level: 1, name: 'Movement' }).waitFor();
       expect((await page.getByText('3 morceaux · 4 min').count()) === 1, 'no summary line');

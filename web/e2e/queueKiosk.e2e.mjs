@@ -10,8 +10,19 @@ const SHOTS = process.env.CALMERIA_QK_SHOTS ?? '/tmp/qk-shots';
 
 const COVER = (id) => `https://media.calmeria.fr/covers/tracks/${id}.jpg?w=300&h=300&fit=crop`;
 const track = (id, title, genre, bpm, file) => ({
-  id, title, artist: 'Calmeria AI', genre, subgenre: '', duration: 90, bpm, energy: 40, key: 'C', camelot: '8B',
-  brightness: 45, file, cover: COVER(id),
+  id,
+  title,
+  artist: 'Calmeria AI',
+  genre,
+  subgenre: '',
+  duration: 90,
+  bpm,
+  energy: 40,
+  key: 'C',
+  camelot: '8B',
+  brightness: 45,
+  file,
+  cover: COVER(id),
 });
 
 /** Part of the catalogue, as the player stores it. */
@@ -28,7 +39,10 @@ function restoredSession() {
   const now = Date.now();
   return {
     'calmeria:player': storedPlayer(LIST),
-    'calmeria:history': JSON.stringify([{ trackId: 7, playedAt: now - 60_000 }, { trackId: 9, playedAt: now - 120_000 }]),
+    'calmeria:history': JSON.stringify([
+      { trackId: 7, playedAt: now - 60_000 },
+      { trackId: 9, playedAt: now - 120_000 },
+    ]),
     'calmeria:ai-disclosure-acknowledged-v1': 'true',
     'calmeria:onboarded': JSON.stringify({ businessType: 'cafe', moods: [], completedAt: now }),
     'calmeria:player-tour-completed-v1': String(now),
@@ -52,8 +66,13 @@ async function openDrawer(page) {
   await page.evaluate(() => {
     const channel = new BroadcastChannel('calmeria:ui');
     channel.postMessage({
-      sidebarOpen: false, searchOpen: false, isFullscreen: false, isQueueOpen: true, currentPlaylist: null,
-      showMigrationBanner: false, startPlayerTour: false,
+      sidebarOpen: false,
+      searchOpen: false,
+      isFullscreen: false,
+      isQueueOpen: true,
+      currentPlaylist: null,
+      showMigrationBanner: false,
+      startPlayerTour: false,
     });
     channel.close();
   });
@@ -70,12 +89,22 @@ function playingDecks(page) {
 
 async function waitForMusic(page, expect) {
   try {
-    await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2), null, {
-      timeout: 10_000,
-    });
+    await page.waitForFunction(
+      () => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2),
+      null,
+      {
+        timeout: 10_000,
+      },
+    );
   } catch {
     const decks = await page.evaluate(() =>
-      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({ src: a.getAttribute('src'), paused: a.paused, time: a.currentTime, ready: a.readyState, error: a.error?.code })),
+      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({
+        src: a.getAttribute('src'),
+        paused: a.paused,
+        time: a.currentTime,
+        ready: a.readyState,
+        error: a.error?.code,
+      })),
     );
     expect(false, `no deck is playing: ${JSON.stringify(decks)}`);
   }

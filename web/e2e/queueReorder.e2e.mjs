@@ -15,8 +15,19 @@ let harness;
 before(async () => {
   harness = await startAudioHarness({
     prebundle: [
-      'react-dom', 'sonner', '@tanstack/react-query', 'zustand', 'zustand/middleware', 'zustand/vanilla', '@trpc/client', 'superjson',
-      'motion/react', '@dnd-kit/core', '@dnd-kit/sortable', '@dnd-kit/utilities', 'lucide-react',
+      'react-dom',
+      'sonner',
+      '@tanstack/react-query',
+      'zustand',
+      'zustand/middleware',
+      'zustand/vanilla',
+      '@trpc/client',
+      'superjson',
+      'motion/react',
+      '@dnd-kit/core',
+      '@dnd-kit/sortable',
+      '@dnd-kit/utilities',
+      'lucide-react',
     ],
   });
 });

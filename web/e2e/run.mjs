@@ -121,7 +121,8 @@ async function runTest(browser, baseUrl, test) {
       // The default build sends no request off the computer.
       page.on('request', (request) => {
         const url = new URL(request.url());
-        if (/^https?:$|^wss?:$/.test(url.protocol) && url.origin !== baseUrl) problems.push(`${label} request off the computer: ${request.url()}`);
+        if (/^https?:$|^wss?:$/.test(url.protocol) && url.origin !== baseUrl)
+          problems.push(`${label} request off the computer: ${request.url()}`);
       });
       if (path !== null) await page.goto(baseUrl + path);
       return page;

@@ -18,13 +18,21 @@ async function acknowledgeDisclosure(context) {
 async function waitForDeckPlaying(page, file) {
   try {
     await page.waitForFunction(
-      (wanted) => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2 && (a.getAttribute('src') ?? '').endsWith(wanted)),
+      (wanted) =>
+        [...document.querySelectorAll('audio[data-deck]')].some(
+          (a) => !a.paused && a.currentTime > 0.2 && (a.getAttribute('src') ?? '').endsWith(wanted),
+        ),
       file,
       { timeout: 15000 },
     );
   } catch (error) {
     const decks = await page.evaluate(() =>
-      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({ src: a.getAttribute('src'), paused: a.paused, time: a.currentTime, error: a.error?.code })),
+      [...document.querySelectorAll('audio[data-deck]')].map((a) => ({
+        src: a.getAttribute('src'),
+        paused: a.paused,
+        time: a.currentTime,
+        error: a.error?.code,
+      })),
     );
     throw new Error(`${file} does not play: ${JSON.stringify(decks)}`, { cause: error });
   }
@@ -105,7 +113,10 @@ export const tests = [
         [...document.querySelectorAll('audio[data-deck]')].map((a) => ({ src: a.getAttribute('src'), paused: a.paused })),
       );
       // The track is on a deck; whether that deck already runs before the first gesture is the browser's call.
-      expect(decks.some((d) => d.src === '/audio/electro_workout.mp3'), `decks: ${JSON.stringify(decks)}`);
+      expect(
+        decks.some((d) => d.src === '/audio/electro_workout.mp3'),
+        `decks: ${JSON.stringify(decks)}`,
+      );
       // Chromium keeps the audio graph suspended until the page's first user gesture (its autoplay rule);
       // any click then lets the scheduled track sound.
       await page.locator('main').click({ position: { x: 4, y: 4 } });

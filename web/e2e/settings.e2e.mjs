@@ -37,7 +37,10 @@ export const tests = [
       await page.getByText('+3.5dB').waitFor();
 
       const before = await appearance(page);
-      expect(before.theme === 'light' && before.accent === '#06b6d4' && before.hover === '#0098b6', `applied at once: ${JSON.stringify(before)}`);
+      expect(
+        before.theme === 'light' && before.accent === '#06b6d4' && before.hover === '#0098b6',
+        `applied at once: ${JSON.stringify(before)}`,
+      );
 
       await page.reload();
       await page.getByRole('heading', { level: 1, name: 'Paramètres' }).waitFor();

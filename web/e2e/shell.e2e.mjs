@@ -1,7 +1,6 @@
 // The shell in a real browser: the three layouts around 768 px, and the guest start without requests.
 import { openWithStorage, storedPlayer } from './support/storage.mjs';
 
-
 async function visible(locator) {
   return (await locator.count()) > 0 && (await locator.first().isVisible());
 }
@@ -71,8 +70,19 @@ export const tests = [
       });
       // A restored track with a cover on the cover host: the default build draws its gradient.
       const track = {
-        id: 1, title: 'Café du Matin', artist: 'Calmeria AI', genre: 'jazz-swing', subgenre: '', duration: 90, bpm: 95, energy: 35,
-        key: 'Bb', camelot: '6A', brightness: 45, file: '/audio/jazz_cafe.mp3', cover: 'https://media.calmeria.fr/covers/tracks/1.jpg',
+        id: 1,
+        title: 'Café du Matin',
+        artist: 'Calmeria AI',
+        genre: 'jazz-swing',
+        subgenre: '',
+        duration: 90,
+        bpm: 95,
+        energy: 35,
+        key: 'Bb',
+        camelot: '6A',
+        brightness: 45,
+        file: '/audio/jazz_cafe.mp3',
+        cover: 'https://media.calmeria.fr/covers/tracks/1.jpg',
       };
       await openWithStorage(page, baseUrl, '/', { 'calmeria:player': storedPlayer([track]) });
       await page.getByRole('navigation', { name: 'Navigation principale' }).waitFor();

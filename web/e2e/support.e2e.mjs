@@ -47,7 +47,9 @@ export const tests = [
 
       // The search field finds the article, which reads as formatted help.
       await drawer(page).getByRole('searchbox', { name: "Rechercher dans l'aide" }).fill('programmation');
-      await drawer(page).getByRole('button', { name: /Planifier les playlists par horaires/ }).click();
+      await drawer(page)
+        .getByRole('button', { name: /Planifier les playlists par horaires/ })
+        .click();
       await drawer(page).getByRole('heading', { name: 'Planifier les playlists par horaires' }).waitFor();
       await drawer(page).getByText('Lancer', { exact: true }).waitFor();
       await page.screenshot({ path: `${SHOTS}/widget-article-1280-dark.png` });
@@ -93,8 +95,12 @@ export const tests = [
       await drawer(page).getByRole('heading', { name: "Centre d'aide" }).waitFor();
       expect((await page.getByRole('button', { name: 'Ouvrir le chat support' }).count()) === 0, 'the widget trigger shows on /sav');
 
-      await drawer(page).getByRole('button', { name: /Mode employé/ }).click();
-      await drawer(page).getByRole('button', { name: /Configurer le mode employé/ }).click();
+      await drawer(page)
+        .getByRole('button', { name: /Mode employé/ })
+        .click();
+      await drawer(page)
+        .getByRole('button', { name: /Configurer le mode employé/ })
+        .click();
       await drawer(page).getByRole('heading', { name: 'Configurer le mode employé' }).waitFor();
       await drawer(page).getByText('Cet article vous a aidé ?').waitFor();
       await page.screenshot({ path: `${SHOTS}/page-article-1280-light.png` });
@@ -130,4 +136,3 @@ export const tests = [
     },
   },
 ];
-

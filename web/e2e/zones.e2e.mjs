@@ -66,7 +66,12 @@ export const tests = [
       expect((await restored.getByRole('button', { name: 'Pause' }).textContent()).includes('En lecture'), 'play state lost');
       const stored = await storedZones(page);
       expect(
-        Array.isArray(stored) && stored.length === 1 && stored[0].name === 'Terrasse VIP' && stored[0].volume === 0.3 && stored[0].isPlaying === true && stored[0].isLocal === true,
+        Array.isArray(stored) &&
+          stored.length === 1 &&
+          stored[0].name === 'Terrasse VIP' &&
+          stored[0].volume === 0.3 &&
+          stored[0].isPlaying === true &&
+          stored[0].isLocal === true,
         `stored zones: ${JSON.stringify(stored)}`,
       );
     },

@@ -14,12 +14,27 @@ const WEB_DIR = join(dirname(fileURLToPath(import.meta.url)), '..');
 
 /** The motif each genre family is drawn with (tools/covergen knows the four). */
 const MOTIF_OF_GENRE = {
-  ambient: 'waves', chill: 'waves', lofi: 'waves', classical: 'waves', world: 'waves', 'acoustic-folk': 'waves',
-  kids: 'waves', seasonal: 'waves',
-  'jazz-swing': 'rings', blues: 'rings', lounge: 'rings', 'bossa-nova': 'rings', 'soul-funk-disco': 'rings',
+  ambient: 'waves',
+  chill: 'waves',
+  lofi: 'waves',
+  classical: 'waves',
+  world: 'waves',
+  'acoustic-folk': 'waves',
+  kids: 'waves',
+  seasonal: 'waves',
+  'jazz-swing': 'rings',
+  blues: 'rings',
+  lounge: 'rings',
+  'bossa-nova': 'rings',
+  'soul-funk-disco': 'rings',
   latin: 'rings',
-  edm: 'bars', 'deep-house': 'bars', synthwave: 'bars', afrobeats: 'bars',
-  pop: 'arcs', indie: 'arcs', rnb: 'arcs',
+  edm: 'bars',
+  'deep-house': 'bars',
+  synthwave: 'bars',
+  afrobeats: 'bars',
+  pop: 'arcs',
+  indie: 'arcs',
+  rnb: 'arcs',
 };
 
 const motifOf = (genre) => MOTIF_OF_GENRE[genre] ?? 'arcs';

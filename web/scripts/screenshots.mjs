@@ -20,4 +20,5 @@ for (const [name, path, w, h, setup] of shots) {
   await page.screenshot({ path: `/tmp/shot-${name}.png` });
   await ctx.close();
 }
-await browser.close(); await server.close();
+await browser.close();
+await server.close();

@@ -49,10 +49,17 @@ if (typeof HTMLMediaElement !== 'undefined') {
     return clock.playing ? clock.base + (Date.now() - clock.since) / 1000 : clock.base;
   };
   Object.defineProperties(HTMLMediaElement.prototype, {
-    paused: { configurable: true, get(this: HTMLMediaElement) { return !clockOf(this).playing; } },
+    paused: {
+      configurable: true,
+      get(this: HTMLMediaElement) {
+        return !clockOf(this).playing;
+      },
+    },
     currentTime: {
       configurable: true,
-      get(this: HTMLMediaElement) { return positionOf(this); },
+      get(this: HTMLMediaElement) {
+        return positionOf(this);
+      },
       set(this: HTMLMediaElement, value: number) {
         const clock = clockOf(this);
         clock.base = Number.isFinite(Number(value)) ? Number(value) : 0;

@@ -52,9 +52,7 @@ describe('App shell', () => {
     await screen.findByRole('navigation', { name: 'Navigation principale' });
     const announcer = document.getElementById('track-announcer')!;
     expect(announcer).toHaveTextContent(/^$/);
-    act(() =>
-      usePlayerStore.getState().setCurrentTrack({ id: 1, title: 'Aube', artist: 'Calmeria', bpm: 92 } as never),
-    );
+    act(() => usePlayerStore.getState().setCurrentTrack({ id: 1, title: 'Aube', artist: 'Calmeria', bpm: 92 } as never));
     expect(announcer).toHaveTextContent('Maintenant : Aube par Calmeria — 92 BPM');
   });
 

@@ -32,7 +32,14 @@ describe('NOTICES', () => {
   it.each<[string, () => void, string, string, number | undefined, string | undefined]>([
     ['trackLiked', () => NOTICES.trackLiked(), 'success', 'Track ajoutée à vos favoris ❤️', 2000, undefined],
     ['trackUnliked', () => NOTICES.trackUnliked(), 'success', 'Retirée des favoris', 2000, undefined],
-    ['trackBanned', () => NOTICES.trackBanned('Zen Garden', () => {}), 'success', '"Zen Garden" bannie. Plus jamais jouée.', 5000, 'Annuler'],
+    [
+      'trackBanned',
+      () => NOTICES.trackBanned('Zen Garden', () => {}),
+      'success',
+      '"Zen Garden" bannie. Plus jamais jouée.',
+      5000,
+      'Annuler',
+    ],
     ['trackUnbanned', () => NOTICES.trackUnbanned(), 'success', 'Track débannie', 2000, undefined],
     ['trackAddedToQueue', () => NOTICES.trackAddedToQueue('The Trip'), 'success', '"The Trip" ajoutée à la file', 2000, undefined],
     ['trackPlayedNext', () => NOTICES.trackPlayedNext('The Trip'), 'success', '"The Trip" jouée juste après', 2000, undefined],
@@ -42,17 +49,59 @@ describe('NOTICES', () => {
     ['playlistSaved', () => NOTICES.playlistSaved(), 'success', 'Playlist sauvegardée', undefined, undefined],
     ['playlistDeleted', () => NOTICES.playlistDeleted(), 'success', 'Playlist supprimée', undefined, undefined],
     ['playlistRenamed', () => NOTICES.playlistRenamed(), 'success', 'Playlist renommée', undefined, undefined],
-    ['playlistLiked with undo', () => NOTICES.playlistLiked('Yoga Flow', () => {}), 'success', '"Yoga Flow" ajoutée à votre bibliothèque', 6000, 'Annuler'],
-    ['playlistLiked without undo', () => NOTICES.playlistLiked('Yoga Flow'), 'success', '"Yoga Flow" ajoutée à votre bibliothèque', 6000, undefined],
-    ['playlistUnliked', () => NOTICES.playlistUnliked('Yoga Flow'), 'info', '"Yoga Flow" retirée de votre bibliothèque', undefined, undefined],
-    ['playlistFollowed', () => NOTICES.playlistFollowed('Jazz Club'), 'success', '"Jazz Club" ajoutée à votre bibliothèque', 3000, undefined],
-    ['playlistDuplicated', () => NOTICES.playlistDuplicated('Jazz Club'), 'success', '"Jazz Club" dupliquée dans votre bibliothèque', 3000, undefined],
+    [
+      'playlistLiked with undo',
+      () => NOTICES.playlistLiked('Yoga Flow', () => {}),
+      'success',
+      '"Yoga Flow" ajoutée à votre bibliothèque',
+      6000,
+      'Annuler',
+    ],
+    [
+      'playlistLiked without undo',
+      () => NOTICES.playlistLiked('Yoga Flow'),
+      'success',
+      '"Yoga Flow" ajoutée à votre bibliothèque',
+      6000,
+      undefined,
+    ],
+    [
+      'playlistUnliked',
+      () => NOTICES.playlistUnliked('Yoga Flow'),
+      'info',
+      '"Yoga Flow" retirée de votre bibliothèque',
+      undefined,
+      undefined,
+    ],
+    [
+      'playlistFollowed',
+      () => NOTICES.playlistFollowed('Jazz Club'),
+      'success',
+      '"Jazz Club" ajoutée à votre bibliothèque',
+      3000,
+      undefined,
+    ],
+    [
+      'playlistDuplicated',
+      () => NOTICES.playlistDuplicated('Jazz Club'),
+      'success',
+      '"Jazz Club" dupliquée dans votre bibliothèque',
+      3000,
+      undefined,
+    ],
     ['historyCleared', () => NOTICES.historyCleared(), 'success', 'Historique effacé', undefined, undefined],
     ['settingsReset', () => NOTICES.settingsReset(), 'success', 'Paramètres réinitialisés', undefined, undefined],
     ['certificateGenerated', () => NOTICES.certificateGenerated(), 'success', 'Certificat de conformité généré 📄', undefined, undefined],
     ['onboardingComplete', () => NOTICES.onboardingComplete(), 'success', 'Configuration terminée ! Belle écoute 🎶', 3500, undefined],
     ['networkError', () => NOTICES.networkError(), 'error', 'Connexion perdue. Réessaye dans un instant.', 4000, undefined],
-    ['audioError with a title', () => NOTICES.audioError('Bossa do Sol'), 'error', 'Impossible de lire "Bossa do Sol". On la skippe.', 4000, undefined],
+    [
+      'audioError with a title',
+      () => NOTICES.audioError('Bossa do Sol'),
+      'error',
+      'Impossible de lire "Bossa do Sol". On la skippe.',
+      4000,
+      undefined,
+    ],
     ['audioError without a title', () => NOTICES.audioError(), 'error', 'Erreur audio.', 4000, undefined],
     ['audioBlocked', () => NOTICES.audioBlocked(), 'error', "Touche l'écran pour autoriser l'audio (iOS).", 5000, undefined],
     ['playlistEmpty', () => NOTICES.playlistEmpty(), 'error', 'Aucune track dans cette playlist', undefined, undefined],
@@ -120,7 +169,11 @@ describe('notice area', () => {
     render(<NoticeArea />);
     act(() => NOTICES.playlistLiked('Cardio Blast'));
     const item = (await screen.findByText('"Cardio Blast" ajoutée à votre bibliothèque')).closest('li')!;
-    expect(within(item).getAllByRole('button').map((b) => b.getAttribute('aria-label'))).toEqual(['Fermer la notification']);
+    expect(
+      within(item)
+        .getAllByRole('button')
+        .map((b) => b.getAttribute('aria-label')),
+    ).toEqual(['Fermer la notification']);
   });
 
   it('tells once that changes cannot be saved when the local storage is full', async () => {

@@ -63,7 +63,17 @@ describe('public files', () => {
         .map((d) => d.trim().split(/\s+/))
         .map(([name, ...sources]) => [name, sources] as const),
     );
-    for (const directive of ['default-src', 'script-src', 'style-src', 'font-src', 'img-src', 'media-src', 'connect-src', 'frame-src', 'worker-src']) {
+    for (const directive of [
+      'default-src',
+      'script-src',
+      'style-src',
+      'font-src',
+      'img-src',
+      'media-src',
+      'connect-src',
+      'frame-src',
+      'worker-src',
+    ]) {
       expect(policy.get(directive), directive).toBeDefined();
     }
     expect(policy.get('frame-ancestors')).toEqual(["'none'"]);

@@ -127,8 +127,7 @@ export function AuthProvider({ children, config: overrides, hostedClient, page, 
   const apiOptions = useMemo(() => ({ origin: config.apiOrigin, fetch: fetchImpl }), [config.apiOrigin, fetchImpl]);
 
   const checkEmail = useCallback(
-    async (email: string, token: string) =>
-      bypassAuth ? { status: 'has_password' } : authApi.checkEmail(email, token, apiOptions),
+    async (email: string, token: string) => (bypassAuth ? { status: 'has_password' } : authApi.checkEmail(email, token, apiOptions)),
     [bypassAuth, apiOptions],
   );
 

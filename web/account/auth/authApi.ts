@@ -23,11 +23,7 @@ function authUrl(path: string, options: AuthApiOptions): string | null {
 
 export type CheckEmailResult = { status: string; [field: string]: unknown } | { error: string; status: null };
 
-export async function checkEmail(
-  email: string,
-  turnstileToken: string,
-  options: AuthApiOptions = {},
-): Promise<CheckEmailResult> {
+export async function checkEmail(email: string, turnstileToken: string, options: AuthApiOptions = {}): Promise<CheckEmailResult> {
   const answer = await requestJson(authUrl('check-email', options), {
     method: 'POST',
     body: { email, turnstileToken },
@@ -38,16 +34,9 @@ export async function checkEmail(
   return answer.body as CheckEmailResult;
 }
 
-export type LoginResult =
-  | { ok: true; jwt: string; refreshToken: string; userId: string }
-  | { error: string; code?: string };
+export type LoginResult = { ok: true; jwt: string; refreshToken: string; userId: string } | { error: string; code?: string };
 
-export async function login(
-  email: string,
-  password: string,
-  turnstileToken: string,
-  options: AuthApiOptions = {},
-): Promise<LoginResult> {
+export async function login(email: string, password: string, turnstileToken: string, options: AuthApiOptions = {}): Promise<LoginResult> {
   const answer = await requestJson(authUrl('login', options), {
     method: 'POST',
     body: { email, password, turnstileToken },
@@ -64,11 +53,7 @@ export async function login(
 
 export type ForgotPasswordResult = { ok: true } | { error: string };
 
-export async function forgotPassword(
-  email: string,
-  turnstileToken: string,
-  options: AuthApiOptions = {},
-): Promise<ForgotPasswordResult> {
+export async function forgotPassword(email: string, turnstileToken: string, options: AuthApiOptions = {}): Promise<ForgotPasswordResult> {
   const answer = await requestJson(authUrl('forgot-password', options), {
     method: 'POST',
     body: { email, turnstileToken },

@@ -30,7 +30,15 @@ describe('toCandidate', () => {
         siren: '123456789',
         nom_complet: '',
         nom_raison_sociale: 'SARL LOU',
-        siege: { siret: '12345678900011', numero_voie: '3', type_voie: '', libelle_voie: 'RUE DES LILAS', code_postal: '75011', libelle_commune: 'PARIS', activite_principale: '96.02A' },
+        siege: {
+          siret: '12345678900011',
+          numero_voie: '3',
+          type_voie: '',
+          libelle_voie: 'RUE DES LILAS',
+          code_postal: '75011',
+          libelle_commune: 'PARIS',
+          activite_principale: '96.02A',
+        },
       }),
     ).toEqual({ name: 'SARL LOU', siret: '12345678900011', address: '3 RUE DES LILAS 75011 PARIS', naf: '96.02A', siren: '123456789' });
     expect(toCandidate({ siren: '9' })).toEqual({ name: '', siret: '', address: '', naf: '', siren: '9' });
@@ -43,9 +51,9 @@ describe('searchCompanies', () => {
 
   it('asks for JSON and maps the results', async () => {
     peer = await startHttpPeer((_req, res) =>
-      res.writeHead(200, { 'content-type': 'application/json' }).end(
-        JSON.stringify({ results: [{ siren: '1', nom_complet: 'Coiffure Lou', siege: { siret: '11', libelle_commune: 'LYON' } }] }),
-      ),
+      res
+        .writeHead(200, { 'content-type': 'application/json' })
+        .end(JSON.stringify({ results: [{ siren: '1', nom_complet: 'Coiffure Lou', siege: { siret: '11', libelle_commune: 'LYON' } }] })),
     );
     expect(await searchCompanies({ query: 'lou' }, { origin: peer.origin })).toEqual([
       { name: 'Coiffure Lou', siret: '11', address: 'LYON', naf: '', siren: '1' },

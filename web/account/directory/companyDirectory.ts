@@ -31,13 +31,7 @@ const UNREADABLE = 'API recherche-entreprises: réponse illisible';
 
 type Siege = Partial<
   Record<
-    | 'siret'
-    | 'numero_voie'
-    | 'type_voie'
-    | 'libelle_voie'
-    | 'code_postal'
-    | 'libelle_commune'
-    | 'activite_principale',
+    'siret' | 'numero_voie' | 'type_voie' | 'libelle_voie' | 'code_postal' | 'libelle_commune' | 'activite_principale',
     string | number | null
   >
 >;
@@ -89,10 +83,7 @@ export function toCandidate(item: DirectoryItem): CompanyCandidate {
  * illisible") ("API recherche-entreprises: {status}") or after the time-out, and at once,
  * without a request, when this build has no directory origin.
  */
-export async function searchCompanies(
-  search: CompanySearch,
-  options: CompanyDirectoryOptions = {},
-): Promise<CompanyCandidate[]> {
+export async function searchCompanies(search: CompanySearch, options: CompanyDirectoryOptions = {}): Promise<CompanyCandidate[]> {
   const origin = resolveOrigin(options.origin, 'companyDirectory');
   if (origin === null) throw new ServiceNotConfiguredError();
   const doFetch = options.fetch ?? fetch;

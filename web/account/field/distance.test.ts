@@ -19,7 +19,10 @@ describe('haversineMeters', () => {
 
 describe('pointOf', () => {
   it.each([
-    [{ latitude: 0, longitude: 0 }, { latitude: 0, longitude: 0 }],
+    [
+      { latitude: 0, longitude: 0 },
+      { latitude: 0, longitude: 0 },
+    ],
     [{ latitude: 48.1, longitude: null }, null],
     [{ latitude: undefined, longitude: 2 }, null],
     [{ latitude: '48.1', longitude: '2.3' }, null],

@@ -14,10 +14,19 @@ describe('fieldAccess', () => {
     ['a listed field address, in any case', { user: { id: 'u4', email: ' Terrain@Calmeria.FR ' } }, 'granted'],
     ['the guest of the bypass', { user: { id: 'guest-mode', email: 'invite@calmeria.local', isGuest: true } }, 'granted'],
     ['the guest, in a build without a service', { user: { id: 'guest-mode', isGuest: true }, serviceConfigured: false }, 'no-service'],
-    ['a shop user, in a build without a service', { user: { id: 'u1', email: 'b@example.fr' }, serviceConfigured: false }, 'not-field-user'],
+    [
+      'a shop user, in a build without a service',
+      { user: { id: 'u1', email: 'b@example.fr' }, serviceConfigured: false },
+      'not-field-user',
+    ],
   ])('%s', (_case, input, expected) => {
     expect(
-      fieldAccess({ loading: input.loading ?? false, user: input.user, serviceConfigured: input.serviceConfigured ?? true, fieldAdminEmails: admins }),
+      fieldAccess({
+        loading: input.loading ?? false,
+        user: input.user,
+        serviceConfigured: input.serviceConfigured ?? true,
+        fieldAdminEmails: admins,
+      }),
     ).toBe(expected);
   });
 });

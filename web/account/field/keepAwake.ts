@@ -7,8 +7,7 @@ interface NativeKeepAwake {
 }
 
 function nativeKeepAwake(): NativeKeepAwake | null {
-  const shell = (globalThis as { Capacitor?: { isNativePlatform?: () => boolean; Plugins?: { KeepAwake?: NativeKeepAwake } } })
-    .Capacitor;
+  const shell = (globalThis as { Capacitor?: { isNativePlatform?: () => boolean; Plugins?: { KeepAwake?: NativeKeepAwake } } }).Capacitor;
   return shell?.isNativePlatform?.() ? (shell.Plugins?.KeepAwake ?? null) : null;
 }
 
@@ -26,8 +25,7 @@ export function keepScreenAwake(): () => void {
   let released = false;
   let sentinel: WakeLockSentinelLike | null = null;
   const wakeLock = (typeof navigator === 'undefined' ? undefined : navigator) as
-    | { wakeLock?: { request(type: 'screen'): Promise<WakeLockSentinelLike> } }
-    | undefined;
+    { wakeLock?: { request(type: 'screen'): Promise<WakeLockSentinelLike> } } | undefined;
   const request = () => {
     if (released || !wakeLock?.wakeLock || typeof document === 'undefined' || document.visibilityState !== 'visible') return;
     wakeLock.wakeLock

@@ -61,8 +61,7 @@ export async function currentPosition(request: PositionRequest = {}): Promise<Po
           resolve(position ? { ok: true, position } : { ok: false, reason: 'unavailable' });
         },
         (error) => {
-          const reason: PositionFailure =
-            error?.code === 1 ? 'denied' : error?.code === 3 ? 'timeout' : 'unavailable';
+          const reason: PositionFailure = error?.code === 1 ? 'denied' : error?.code === 3 ? 'timeout' : 'unavailable';
           resolve({ ok: false, reason });
         },
         request.optionsOnWeb ? options : undefined,

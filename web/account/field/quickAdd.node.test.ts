@@ -30,7 +30,14 @@ describe('createProspectOnSite', () => {
     const local = new Date(NOW + 2 * 3_600_000);
     const nextContact = `${local.getFullYear()}-${String(local.getMonth() + 1).padStart(2, '0')}-${String(local.getDate()).padStart(2, '0')}T${String(local.getHours()).padStart(2, '0')}:${String(local.getMinutes()).padStart(2, '0')}`;
     const recorder = reminders();
-    const form = { ...FORM, siret: '12345678900011', phone: '06 12 34 56 78', email: 'lou@example.fr', note: ' Patron le matin ', nextContact };
+    const form = {
+      ...FORM,
+      siret: '12345678900011',
+      phone: '06 12 34 56 78',
+      email: 'lou@example.fr',
+      note: ' Patron le matin ',
+      nextContact,
+    };
     const { id } = await createProspectOnSite(client(), form, { reminders: recorder, now: () => NOW });
     expect(id).toBe(service.nextId);
     expect(service.calls.map((call) => call.path)).toEqual(['salons.create', 'crmActivities.logD2DVisit']);
@@ -44,7 +51,9 @@ describe('createProspectOnSite', () => {
         notes: 'Patron le matin',
       },
     ]);
-    expect(service.callsTo('crmActivities.logD2DVisit')).toEqual([{ salonId: id, subject: 'Création terrain D2D', body: 'Patron le matin' }]);
+    expect(service.callsTo('crmActivities.logD2DVisit')).toEqual([
+      { salonId: id, subject: 'Création terrain D2D', body: 'Patron le matin' },
+    ]);
     expect(recorder.scheduled.map((n) => [n.title, n.at.getTime(), n.extra.prospectId])).toEqual([
       ['Rappel — Coiffure Lou', NOW + 90 * 60_000, id],
     ]);

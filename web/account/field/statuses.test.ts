@@ -46,7 +46,10 @@ describe('classifierReducer', () => {
   ])('%s goes to %s, and back from its preview to %s', (status, afterChoice, afterBack) => {
     const chosen = run(...pick(status));
     expect(chosen.step).toBe(afterChoice);
-    const atPreview = chosen.step === 'preview' ? chosen : classifierReducer(classifierReducer(chosen, { type: 'detail', key: 'date', value: '2027-01-05' }), { type: 'next' });
+    const atPreview =
+      chosen.step === 'preview'
+        ? chosen
+        : classifierReducer(classifierReducer(chosen, { type: 'detail', key: 'date', value: '2027-01-05' }), { type: 'next' });
     expect(atPreview.step).toBe('preview');
     const back = classifierReducer(atPreview, { type: 'back' });
     expect(back.step).toBe(afterBack);
@@ -74,7 +77,11 @@ describe('classifierReducer', () => {
   });
 
   it('drops a cleared input from the metadata, and ignores an unknown status', () => {
-    const typed = run(...pick('C_NOT_RIGHT_TIME'), { type: 'detail', key: 'notes', value: 'rappeler' }, { type: 'detail', key: 'notes', value: '  ' });
+    const typed = run(
+      ...pick('C_NOT_RIGHT_TIME'),
+      { type: 'detail', key: 'notes', value: 'rappeler' },
+      { type: 'detail', key: 'notes', value: '  ' },
+    );
     expect(typed.metadata).toEqual({});
     const unknown = run({ type: 'category', letter: 'A' }, { type: 'status', status: 'Z_NOPE' });
     expect(unknown).toMatchObject({ step: 'statuses', status: null });

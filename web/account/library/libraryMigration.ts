@@ -46,9 +46,7 @@ const TAG = '[libraryMigration]';
 
 /** The seed list of `businessType`, or null for anything that is not a key of the table. */
 function seedFor(businessType: unknown): readonly string[] | null {
-  return typeof businessType === 'string' && Object.hasOwn(MIGRATION_SEEDS, businessType)
-    ? MIGRATION_SEEDS[businessType]
-    : null;
+  return typeof businessType === 'string' && Object.hasOwn(MIGRATION_SEEDS, businessType) ? MIGRATION_SEEDS[businessType] : null;
 }
 
 function writeVersion(): boolean {

@@ -19,12 +19,14 @@ let holdMs: (call: number) => number;
 let calls: number;
 const router = t.router({
   likes: t.router({
-    toggle: t.procedure.input((v) => v as LikeToggle).mutation(async ({ input }) => {
-      const wait = holdMs(calls++);
-      if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
-      recorded.push(input);
-      return { ok: true };
-    }),
+    toggle: t.procedure
+      .input((v) => v as LikeToggle)
+      .mutation(async ({ input }) => {
+        const wait = holdMs(calls++);
+        if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
+        recorded.push(input);
+        return { ok: true };
+      }),
   }),
 });
 
@@ -133,9 +135,18 @@ describe('like synchronisation', () => {
 
 describe('likeToggleFromDetail', () => {
   it.each([
-    [{ trackId: 7, action: 'add' }, { trackId: 7, action: 'add' }],
-    [{ trackId: '42', action: 'remove' }, { trackId: 42, action: 'remove' }],
-    [{ trackId: 0, action: 'add' }, { trackId: 0, action: 'add' }],
+    [
+      { trackId: 7, action: 'add' },
+      { trackId: 7, action: 'add' },
+    ],
+    [
+      { trackId: '42', action: 'remove' },
+      { trackId: 42, action: 'remove' },
+    ],
+    [
+      { trackId: 0, action: 'add' },
+      { trackId: 0, action: 'add' },
+    ],
     [{ trackId: 'abc', action: 'add' }, null],
     [{ trackId: Number.NaN, action: 'add' }, null],
     [{ trackId: 7 }, null],

@@ -90,8 +90,15 @@ describe('saving the onboarding answers', () => {
     const service = createOnboardingService(createRpcClient({ origin: peer.origin, getToken: () => null }));
     const outcome = await saveAnswers(spaAnswers(), service, 1_700_000_000_000);
 
-    expect(outcome).toEqual({ failed: false, playlists: [{ id: 'p1', name: 'Signature', trackIds: [1, 2], trackCount: 2, axes: { kind: 'signature' } }] });
-    expect(JSON.parse(storage.getItem('calmeria:onboarded')!)).toEqual({ businessType: 'spa', moods: ['chill', 'cosy'], completedAt: 1_700_000_000_000 });
+    expect(outcome).toEqual({
+      failed: false,
+      playlists: [{ id: 'p1', name: 'Signature', trackIds: [1, 2], trackCount: 2, axes: { kind: 'signature' } }],
+    });
+    expect(JSON.parse(storage.getItem('calmeria:onboarded')!)).toEqual({
+      businessType: 'spa',
+      moods: ['chill', 'cosy'],
+      completedAt: 1_700_000_000_000,
+    });
     expect(useBusinessProfile.getState()).toMatchObject({
       businessType: 'spa',
       moods: ['chill', 'cosy'],
@@ -110,7 +117,13 @@ describe('saving the onboarding answers', () => {
       lyricsPreference: 'instrumental',
       daypartMode: 'evolutive',
       negativeFilters: [],
-      sourceMetadata: { energyLevel: 'recommended_default', daypartMode: 'recommended_default', businessType: 'user_explicit', moods: 'user_explicit', lyricsPreference: 'user_explicit' },
+      sourceMetadata: {
+        energyLevel: 'recommended_default',
+        daypartMode: 'recommended_default',
+        businessType: 'user_explicit',
+        moods: 'user_explicit',
+        lyricsPreference: 'user_explicit',
+      },
       markCompleted: true,
     });
     expect(events).toEqual([]);

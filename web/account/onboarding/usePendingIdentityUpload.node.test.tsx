@@ -27,11 +27,13 @@ let received: unknown[];
 let answer: () => void;
 const router = t.router({
   businessProfile: t.router({
-    setEstablishmentIdentity: t.procedure.input((v) => v).mutation(({ input }) => {
-      received.push(input);
-      answer();
-      return { ok: true };
-    }),
+    setEstablishmentIdentity: t.procedure
+      .input((v) => v)
+      .mutation(({ input }) => {
+        received.push(input);
+        answer();
+        return { ok: true };
+      }),
   }),
 });
 

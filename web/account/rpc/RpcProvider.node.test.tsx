@@ -17,7 +17,8 @@ afterEach(() => peer?.close());
 async function servingPeer(answer: () => { status: number; data?: unknown }) {
   peer = await startHttpPeer((_request, res) => {
     const { status, data } = answer();
-    const body = status < 400 ? { result: { data: superjson.serialize(data) } } : { error: superjson.serialize({ code: -32603, message: 'Panne' }) };
+    const body =
+      status < 400 ? { result: { data: superjson.serialize(data) } } : { error: superjson.serialize({ code: -32603, message: 'Panne' }) };
     res.writeHead(status, { 'content-type': 'application/json' }).end(JSON.stringify(body));
   });
 }

@@ -34,12 +34,48 @@ describe('authentication steps', () => {
   });
 
   const cases = [
-    { status: 200, body: '{"jwt":"j","refreshToken":"r","userId":"u"}', checkEmail: { jwt: 'j', refreshToken: 'r', userId: 'u' }, login: { ok: true, jwt: 'j', refreshToken: 'r', userId: 'u' }, forgot: { ok: true } },
-    { status: 401, body: '{"error":"no_password"}', checkEmail: { error: 'no_password', status: null }, login: { error: 'no_password', code: 'no_password' }, forgot: { error: 'no_password' } },
-    { status: 500, body: '{}', checkEmail: { error: 'Erreur serveur', status: null }, login: { error: 'Email ou mot de passe incorrect' }, forgot: { error: 'Erreur serveur' } },
-    { status: 400, body: '{"error":""}', checkEmail: { error: 'Erreur serveur', status: null }, login: { error: 'Email ou mot de passe incorrect' }, forgot: { error: 'Erreur serveur' } },
-    { status: 502, body: '<html>Bad gateway</html>', checkEmail: { error: 'Erreur réseau', status: null }, login: { error: 'Erreur réseau' }, forgot: { error: 'Erreur réseau' } },
-    { status: 200, body: 'pas du json', checkEmail: { error: 'Erreur réseau', status: null }, login: { error: 'Erreur réseau' }, forgot: { error: 'Erreur réseau' } },
+    {
+      status: 200,
+      body: '{"jwt":"j","refreshToken":"r","userId":"u"}',
+      checkEmail: { jwt: 'j', refreshToken: 'r', userId: 'u' },
+      login: { ok: true, jwt: 'j', refreshToken: 'r', userId: 'u' },
+      forgot: { ok: true },
+    },
+    {
+      status: 401,
+      body: '{"error":"no_password"}',
+      checkEmail: { error: 'no_password', status: null },
+      login: { error: 'no_password', code: 'no_password' },
+      forgot: { error: 'no_password' },
+    },
+    {
+      status: 500,
+      body: '{}',
+      checkEmail: { error: 'Erreur serveur', status: null },
+      login: { error: 'Email ou mot de passe incorrect' },
+      forgot: { error: 'Erreur serveur' },
+    },
+    {
+      status: 400,
+      body: '{"error":""}',
+      checkEmail: { error: 'Erreur serveur', status: null },
+      login: { error: 'Email ou mot de passe incorrect' },
+      forgot: { error: 'Erreur serveur' },
+    },
+    {
+      status: 502,
+      body: '<html>Bad gateway</html>',
+      checkEmail: { error: 'Erreur réseau', status: null },
+      login: { error: 'Erreur réseau' },
+      forgot: { error: 'Erreur réseau' },
+    },
+    {
+      status: 200,
+      body: 'pas du json',
+      checkEmail: { error: 'Erreur réseau', status: null },
+      login: { error: 'Erreur réseau' },
+      forgot: { error: 'Erreur réseau' },
+    },
   ];
 
   it.each(cases)('status $status with body $body', async (c) => {
@@ -114,7 +150,10 @@ describe('provenance manifest', () => {
 
   it('tells a refusal from a lost request or a body that is not a manifest, and sends the bearer token', async () => {
     answer = { status: 200, body: '{"claim":"c2pa"}' };
-    expect(await requestProvenanceManifest(12, { origin: peer.origin, token: 'tok' })).toEqual({ kind: 'manifest', manifest: { claim: 'c2pa' } });
+    expect(await requestProvenanceManifest(12, { origin: peer.origin, token: 'tok' })).toEqual({
+      kind: 'manifest',
+      manifest: { claim: 'c2pa' },
+    });
     expect(peer.requests[0].headers.authorization).toBe('Bearer tok');
 
     answer = { status: 404, body: 'not found', type: 'text/plain' };

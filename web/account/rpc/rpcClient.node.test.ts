@@ -12,7 +12,9 @@ const t = initTRPC.context<{ authorization: string | null }>().create({ transfor
 const seenByServer: unknown[] = [];
 const router = t.router({
   zones: t.router({
-    list: t.procedure.query(() => ({ zones: [{ id: 'z1', name: 'Salle', deviceType: 'web', volume: 0.5, isPlaying: false, currentTrackId: null }] })),
+    list: t.procedure.query(() => ({
+      zones: [{ id: 'z1', name: 'Salle', deviceType: 'web', volume: 0.5, isPlaying: false, currentTrackId: null }],
+    })),
   }),
   salons: t.router({
     byId: t.procedure.input((v) => v as { id: string }).query(({ input }) => ({ salon: { id: input.id, name: 'Chez Lou' } })),
@@ -25,9 +27,11 @@ const router = t.router({
       }),
   }),
   crmActivities: t.router({
-    createNote: t.procedure.input((v) => v as { salonId: string; body: string }).mutation(() => {
-      throw new TRPCError({ code: 'FORBIDDEN', message: 'Accès refusé' });
-    }),
+    createNote: t.procedure
+      .input((v) => v as { salonId: string; body: string })
+      .mutation(() => {
+        throw new TRPCError({ code: 'FORBIDDEN', message: 'Accès refusé' });
+      }),
   }),
 });
 

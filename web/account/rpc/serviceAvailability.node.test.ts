@@ -14,7 +14,13 @@ import { requestProvenanceManifest } from '../compliance/provenanceApi';
 import { shouldRetry } from './queryClient';
 import { createRpcClient } from './rpcClient';
 import { rpcQueryOptions } from './rpcQueries';
-import { isServiceNotConfigured, resolveOrigin, SERVICE_NOT_CONFIGURED, serviceOrigin, ServiceNotConfiguredError } from './serviceAvailability';
+import {
+  isServiceNotConfigured,
+  resolveOrigin,
+  SERVICE_NOT_CONFIGURED,
+  serviceOrigin,
+  ServiceNotConfiguredError,
+} from './serviceAvailability';
 import { UsageTracker } from '../usage/usageTracker';
 import { ZoneConnection } from '../zones/zoneConnection';
 

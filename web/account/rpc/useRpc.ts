@@ -6,11 +6,7 @@ import { rpcQueryOptions } from './rpcQueries';
 import type { MutationPath, ProcedureInput, ProcedureOutput, QueryPath } from './rpcContract';
 import { useRpcClient } from './RpcProvider';
 
-export function useRpcQuery<P extends QueryPath>(
-  path: P,
-  input?: ProcedureInput<P>,
-  options: { enabled?: boolean } = {},
-) {
+export function useRpcQuery<P extends QueryPath>(path: P, input?: ProcedureInput<P>, options: { enabled?: boolean } = {}) {
   const client = useRpcClient();
   return useQuery({ ...rpcQueryOptions(client, path, input), enabled: options.enabled ?? true });
 }

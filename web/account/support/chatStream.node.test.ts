@@ -25,10 +25,18 @@ describe('readChatStream', () => {
   const cut = accent.indexOf(0xc3) + 1;
 
   it.each([
-    { name: 'a data line split across chunks', chunks: ['data: {"del', 'ta":"Bon"}\ndata: {"delta":"jour"}\n'], events: [{ delta: 'Bon' }, { delta: 'jour' }] },
+    {
+      name: 'a data line split across chunks',
+      chunks: ['data: {"del', 'ta":"Bon"}\ndata: {"delta":"jour"}\n'],
+      events: [{ delta: 'Bon' }, { delta: 'jour' }],
+    },
     { name: 'a character split across chunks', chunks: [accent.slice(0, cut), accent.slice(cut)], events: [{ delta: 'à' }] },
     { name: 'lines that are not data lines', chunks: [': ping\nevent: message\n\ndata: {"delta":"a"}\n'], events: [{ delta: 'a' }] },
-    { name: 'data that is not JSON or not an object', chunks: ['data: oups\ndata: [1]\ndata: 3\ndata: {"delta":"b"}\n'], events: [{ delta: 'b' }] },
+    {
+      name: 'data that is not JSON or not an object',
+      chunks: ['data: oups\ndata: [1]\ndata: 3\ndata: {"delta":"b"}\n'],
+      events: [{ delta: 'b' }],
+    },
     { name: 'a body cut in the middle of a line', chunks: ['data: {"delta":"c"}\n', 'data: {"delta":"per'], events: [{ delta: 'c' }] },
     {
       name: 'the closing event',
@@ -47,7 +55,12 @@ describe('sendChatMessage against a streaming server', () => {
   it('posts the message and delivers the pieces written over time, ending with the body', async () => {
     peer = await startHttpPeer((_request, res) => {
       res.writeHead(200, { 'content-type': 'text/event-stream' });
-      const pieces = ['data: {"delta":"Bon', 'jour"}\n\n', 'data: {"delta":" !"}\n\ndata: {"done":true,"sessionId":"c-2"}\n\n', 'data: {"delta":"tronq'];
+      const pieces = [
+        'data: {"delta":"Bon',
+        'jour"}\n\n',
+        'data: {"delta":" !"}\n\ndata: {"done":true,"sessionId":"c-2"}\n\n',
+        'data: {"delta":"tronq',
+      ];
       let index = 0;
       const writeNext = () => {
         if (index === pieces.length) return void res.end();

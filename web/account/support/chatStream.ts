@@ -18,10 +18,7 @@ const DATA_PREFIX = 'data: ';
  * Reads the body to its end, calling `onEvent` for every `data:` line whose payload is a JSON
  * object. A line split across chunks waits for the rest; an unterminated last line is dropped.
  */
-export async function readChatStream(
-  body: ReadableStream<Uint8Array>,
-  onEvent: (event: ChatStreamEvent) => void,
-): Promise<void> {
+export async function readChatStream(body: ReadableStream<Uint8Array>, onEvent: (event: ChatStreamEvent) => void): Promise<void> {
   const reader = body.getReader();
   const decoder = new TextDecoder();
   let pending = '';

@@ -37,7 +37,7 @@ describe('help articles for a question', () => {
     { question: 'Comment programmer les playlists de la semaine par horaires ?', first: 'zone-scheduling' },
     { question: 'Est-ce que je dois payer la SACEM ?', first: 'sacem-compliance' },
     { question: 'Je veux mettre la musique sur mes enceintes Sonos', first: 'sonos-integration' },
-    { question: "Pas de son, la musique ne démarre pas", first: 'audio-problems' },
+    { question: 'Pas de son, la musique ne démarre pas', first: 'audio-problems' },
   ])('"$question" leads to $first', ({ question, first }) => {
     const found = articlesForQuestion(question);
     expect(found[0]?.id).toBe(first);

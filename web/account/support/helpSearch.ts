@@ -33,7 +33,10 @@ const STOP_WORDS = new Set(
 
 /** Lower case without accents, so that "régler" finds "regler" and the other way round. */
 export function foldText(text: string): string {
-  return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+  return text
+    .normalize('NFD')
+    .replace(/[\u0300-\u036f]/g, '')
+    .toLowerCase();
 }
 
 /** The words of a question that can point at a subject: three letters or more, not a stop word. */

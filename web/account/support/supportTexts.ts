@@ -13,7 +13,11 @@ export const NEW_CONVERSATION_TITLE = 'Nouvelle conversation';
 export function greetingName(email: string | null | undefined, guestEmail: string = CONFIG.guestEmail): string {
   if (!email || email === guestEmail) return 'vous';
   const local = email.split('@')[0] ?? '';
-  const first = local.replace(/[._\-\d]+/g, ' ').trim().split(/\s+/)[0] ?? '';
+  const first =
+    local
+      .replace(/[._\-\d]+/g, ' ')
+      .trim()
+      .split(/\s+/)[0] ?? '';
   return first ? first.charAt(0).toUpperCase() + first.slice(1) : 'vous';
 }
 
@@ -66,7 +70,14 @@ export function offlineAnswer(found: readonly Pick<HelpArticle, 'title'>[], supp
   if (found.length === 0) {
     return `${intro} Parcourez l'onglet Aide, ou écrivez-nous à ${supportEmail} : nous vous répondrons sous 4h en jours ouvrés.`;
   }
-  return [intro, 'Ces articles devraient vous aider :', '', ...found.map((article) => `• ${article.title}`), '', `Vous pouvez aussi nous écrire à ${supportEmail}.`].join('\n');
+  return [
+    intro,
+    'Ces articles devraient vous aider :',
+    '',
+    ...found.map((article) => `• ${article.title}`),
+    '',
+    `Vous pouvez aussi nous écrire à ${supportEmail}.`,
+  ].join('\n');
 }
 
 /** The line the widget shows while the assistant cannot be reached at all. */

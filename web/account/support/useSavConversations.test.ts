@@ -31,11 +31,15 @@ describe('useSavConversations', () => {
     const { result } = renderHook(() => useSavConversations(() => clock));
     act(() => result.current.addConversation(conversation(1)));
     clock = 5_000;
-    act(() => result.current.updateConversation('c1', { title: 'Volume terrasse', messages: [{ id: 'm', role: 'user', content: 'Volume ?' }] }));
+    act(() =>
+      result.current.updateConversation('c1', { title: 'Volume terrasse', messages: [{ id: 'm', role: 'user', content: 'Volume ?' }] }),
+    );
     // Two updates before React renders again both land: the second reads the first.
     act(() => {
       result.current.updateConversation('c1', { title: 'Un' });
-      result.current.updateConversation('c1', { messages: [...(result.current.getConversation('c1')?.messages ?? []), { id: 'r', role: 'assistant', content: 'Oui' }] });
+      result.current.updateConversation('c1', {
+        messages: [...(result.current.getConversation('c1')?.messages ?? []), { id: 'r', role: 'assistant', content: 'Oui' }],
+      });
     });
     const saved = stored()[0];
     expect(saved).toMatchObject({ id: 'c1', sessionId: 's1', title: 'Un', updatedAt: 5_000, createdAt: 1 });
@@ -66,7 +70,17 @@ describe('useSavConversations', () => {
   it('drops stored entries that are not conversations and messages that are not messages', () => {
     localStorage.setItem(
       KEY,
-      JSON.stringify([{ id: 'x' }, 3, { ...conversation(2), messages: [{ id: 'a', role: 'user', content: 'ok' }, { id: 'b', role: 'robot', content: 'non' }] }]),
+      JSON.stringify([
+        { id: 'x' },
+        3,
+        {
+          ...conversation(2),
+          messages: [
+            { id: 'a', role: 'user', content: 'ok' },
+            { id: 'b', role: 'robot', content: 'non' },
+          ],
+        },
+      ]),
     );
     const { conversations } = renderHook(() => useSavConversations()).result.current;
     expect(conversations.map((item) => item.id)).toEqual(['c2']);

@@ -86,14 +86,15 @@ export function useSavConversations(now: () => number = Date.now): SavConversati
 
   const updateConversation = useCallback(
     (id: string, changes: Partial<Omit<Conversation, 'id'>>) =>
-      commit(latest.current.map((conversation) => (conversation.id === id ? { ...conversation, ...changes, id, updatedAt: now() } : conversation))),
+      commit(
+        latest.current.map((conversation) =>
+          conversation.id === id ? { ...conversation, ...changes, id, updatedAt: now() } : conversation,
+        ),
+      ),
     [commit, now],
   );
 
-  const deleteConversation = useCallback(
-    (id: string) => commit(latest.current.filter((conversation) => conversation.id !== id)),
-    [commit],
-  );
+  const deleteConversation = useCallback((id: string) => commit(latest.current.filter((conversation) => conversation.id !== id)), [commit]);
 
   const clear = useCallback(() => {
     latest.current = [];

@@ -3,10 +3,7 @@
 import { resolveOrigin } from '../rpc/serviceAvailability';
 
 /** Fire and forget: the answer and any failure are ignored. Nothing is sent when no service is configured. */
-export async function postAutostartEvent(
-  enabled: boolean,
-  options: { origin?: string; fetch?: typeof fetch } = {},
-): Promise<void> {
+export async function postAutostartEvent(enabled: boolean, options: { origin?: string; fetch?: typeof fetch } = {}): Promise<void> {
   const origin = resolveOrigin(options.origin, 'productionApi');
   if (origin === null) return;
   const doFetch = options.fetch ?? fetch;

@@ -298,12 +298,7 @@ export class AudioEngine {
   }
 
   /** Handhelds (and a graph without gains) switch decks without curves. */
-  private async switchImmediately(
-    sourceEl: HTMLMediaElement,
-    targetEl: HTMLMediaElement,
-    targetId: DeckId,
-    file: string,
-  ): Promise<void> {
+  private async switchImmediately(sourceEl: HTMLMediaElement, targetEl: HTMLMediaElement, targetId: DeckId, file: string): Promise<void> {
     sourceEl.pause();
     loadFromStart(targetEl, file).catch(() => {});
     // The controller's own start of the new active deck reports a failure.

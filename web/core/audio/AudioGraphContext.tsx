@@ -82,8 +82,7 @@ export function AudioGraphProvider({
   // Once the graph exists: create the engine over it; without a graph, over the bare decks.
   useEffect(() => {
     if (!decksReady) return;
-    const overGraph = () =>
-      new AudioEngine(audioRefA.current, audioRefB.current, ctxRef.current, gainARef.current, gainBRef.current);
+    const overGraph = () => new AudioEngine(audioRefA.current, audioRefB.current, ctxRef.current, gainARef.current, gainBRef.current);
     const bare = () => new AudioEngine(audioRefA.current, audioRefB.current, null, null, null);
     let created: AudioEngine | null = null;
     try {

@@ -1,9 +1,4 @@
-import {
-  clampCrossfadeDuration,
-  crossfadeCompletionDelayMs,
-  equalPowerCurves,
-  isWithinCrossfadeWindow,
-} from './crossfadeTiming';
+import { clampCrossfadeDuration, crossfadeCompletionDelayMs, equalPowerCurves, isWithinCrossfadeWindow } from './crossfadeTiming';
 
 describe('clampCrossfadeDuration', () => {
   it.each([

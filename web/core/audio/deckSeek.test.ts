@@ -3,7 +3,13 @@ import { RUN_AWAY_S, SEEK_WATCH_MS, forgetSeek, recoverRunawayEnd, seekDeck } fr
 
 // A deck whose clock the test moves: `plays(seconds)` is the backend reporting a position while playing.
 function deck(duration = 100) {
-  const el = new EventTarget() as EventTarget & { currentTime: number; duration: number; paused: boolean; seeks: number[]; play: () => Promise<void> };
+  const el = new EventTarget() as EventTarget & {
+    currentTime: number;
+    duration: number;
+    paused: boolean;
+    seeks: number[];
+    play: () => Promise<void>;
+  };
   let time = 0;
   el.seeks = [];
   Object.defineProperty(el, 'currentTime', {
@@ -42,10 +48,33 @@ afterEach(() => {
 });
 
 it.each([
-  { name: 'plays on from where it was moved', after: [[250, 90.25], [500, 90.5]], seeks: [90] },
+  {
+    name: 'plays on from where it was moved',
+    after: [
+      [250, 90.25],
+      [500, 90.5],
+    ],
+    seeks: [90],
+  },
   { name: 'runs ahead and is moved back', after: [[250, 99.4]], seeks: [90, 90] },
-  { name: 'keeps running away: moved back twice, then left', after: [[100, 98], [200, 99], [300, 99.5], [400, 99.8]], seeks: [90, 90, 90] },
-  { name: 'runs ahead only after the watch', after: [[100, 90.1], [SEEK_WATCH_MS + 200, 99]], seeks: [90] },
+  {
+    name: 'keeps running away: moved back twice, then left',
+    after: [
+      [100, 98],
+      [200, 99],
+      [300, 99.5],
+      [400, 99.8],
+    ],
+    seeks: [90, 90, 90],
+  },
+  {
+    name: 'runs ahead only after the watch',
+    after: [
+      [100, 90.1],
+      [SEEK_WATCH_MS + 200, 99],
+    ],
+    seeks: [90],
+  },
 ])('a deck that $name', ({ after, seeks }) => {
   const { el, media, plays } = deck();
   seekDeck(media, 90);

@@ -38,7 +38,10 @@ beforeEach(() => {
   setBlobAddressPolicy(() => true);
   addresses = 0;
   revoked.length = 0;
-  vi.stubGlobal('fetch', vi.fn(async () => new Response(new Blob(['mp3 bytes'], { type: 'audio/mpeg' }))));
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(async () => new Response(new Blob(['mp3 bytes'], { type: 'audio/mpeg' }))),
+  );
   URL.createObjectURL = vi.fn(() => `blob:test/${++addresses}`);
   URL.revokeObjectURL = vi.fn((address: string) => void revoked.push(address));
 });

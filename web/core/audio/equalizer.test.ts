@@ -1,10 +1,5 @@
 import { EQ_PRESETS, readStoredBands, readStoredPreset } from './equalizer';
-import {
-  applyEqualizerPreset,
-  getEqualizerState,
-  resetEqualizerStateForTests,
-  setEqualizerBand,
-} from './useEqualizer';
+import { applyEqualizerPreset, getEqualizerState, resetEqualizerStateForTests, setEqualizerBand } from './useEqualizer';
 
 const BANDS_KEY = 'calmeria:eq-bands';
 const PRESET_KEY = 'calmeria:eq-preset';

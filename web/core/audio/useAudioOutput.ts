@@ -16,9 +16,7 @@ function offersSinkSelection(el: unknown): el is SinkCapable & HTMLMediaElement 
 }
 
 function outputPicker(): PickerCapable['selectAudioOutput'] | null {
-  const devices = (typeof navigator === 'undefined' ? undefined : navigator.mediaDevices) as
-    | (MediaDevices & PickerCapable)
-    | undefined;
+  const devices = (typeof navigator === 'undefined' ? undefined : navigator.mediaDevices) as (MediaDevices & PickerCapable) | undefined;
   return typeof devices?.selectAudioOutput === 'function' ? devices.selectAudioOutput.bind(devices) : null;
 }
 
@@ -39,7 +37,7 @@ export function useAudioOutput(audioA: HTMLMediaElement | null, audioB: HTMLMedi
 
   const supported = useMemo(() => {
     const userAgent = typeof navigator === 'undefined' ? '' : navigator.userAgent;
-    const touchPoints = typeof navigator === 'undefined' ? 0 : navigator.maxTouchPoints ?? 0;
+    const touchPoints = typeof navigator === 'undefined' ? 0 : (navigator.maxTouchPoints ?? 0);
     if (isOutputChoiceBlocked(userAgent, touchPoints)) return false;
     return offersSinkSelection(audioA) || outputPicker() !== null;
   }, [audioA]);

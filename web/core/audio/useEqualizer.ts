@@ -95,14 +95,8 @@ export function useEqualizer() {
     if (graphReady) ensureInitialized();
   }, [graphReady, ensureInitialized]);
 
-  const setBandGain = useCallback(
-    (index: number, gainDb: number) => setEqualizerBand(index, gainDb, eqFiltersRef.current),
-    [eqFiltersRef],
-  );
-  const applyPreset = useCallback(
-    (name: string) => applyEqualizerPreset(name, eqFiltersRef.current),
-    [eqFiltersRef],
-  );
+  const setBandGain = useCallback((index: number, gainDb: number) => setEqualizerBand(index, gainDb, eqFiltersRef.current), [eqFiltersRef]);
+  const applyPreset = useCallback((name: string) => applyEqualizerPreset(name, eqFiltersRef.current), [eqFiltersRef]);
   const getCurrentPreset = useCallback(() => current().preset, []);
   const getBands = useCallback(() => [...current().bands], []);
 

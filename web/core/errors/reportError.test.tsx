@@ -53,7 +53,10 @@ describe('reportError', () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
     reportError('Player', new Error('boom'), { tags: { component: 'Player', track_id: 'unknown' }, extra: { src: '/audio/zen_spa.mp3' } });
     await waitFor(() => expect(host!.callsOf('log.write')).toHaveLength(1));
-    expect(host.callsOf('log.write')[0]).toEqual({ level: 'error', message: '[Player] Error: boom — component=Player track_id=unknown — src: /audio/zen_spa.mp3' });
+    expect(host.callsOf('log.write')[0]).toEqual({
+      level: 'error',
+      message: '[Player] Error: boom — component=Player track_id=unknown — src: /audio/zen_spa.mp3',
+    });
     expect(errors).not.toHaveBeenCalled();
   });
 

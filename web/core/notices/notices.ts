@@ -85,8 +85,7 @@ export const NOTICES = {
     }),
   playlistUnliked: (name: string) => notify('info', `${quoted(name)} retirée de votre bibliothèque`),
   playlistFollowed: (name: string) => notify('success', `${quoted(name)} ajoutée à votre bibliothèque`, { duration: 3000 }),
-  playlistDuplicated: (name: string) =>
-    notify('success', `${quoted(name)} dupliquée dans votre bibliothèque`, { duration: 3000 }),
+  playlistDuplicated: (name: string) => notify('success', `${quoted(name)} dupliquée dans votre bibliothèque`, { duration: 3000 }),
   historyCleared: () => notify('success', 'Historique effacé'),
   settingsReset: () => notify('success', 'Paramètres réinitialisés'),
   certificateGenerated: () => notify('success', 'Certificat de conformité généré 📄'),
@@ -102,7 +101,7 @@ export const NOTICES = {
   cmdkHint: () => notify('info', 'Astuce : ⌘K pour rechercher partout', { duration: 4000 }),
   info: (text: string, options?: NoticeOptions) => notify('info', text, options),
   storageUnavailable: () =>
-    notify('warning', "Tes modifications ne peuvent pas être enregistrées sur cet ordinateur : elles seront perdues à la fermeture.", {
+    notify('warning', 'Tes modifications ne peuvent pas être enregistrées sur cet ordinateur : elles seront perdues à la fermeture.', {
       duration: Infinity,
     }),
 } as const;

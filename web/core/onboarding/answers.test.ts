@@ -42,7 +42,11 @@ describe('onboarding answers', () => {
   it('a skip fills in restaurant and both as recommendations, and keeps what was answered', () => {
     const skipped = withSkipDefaults(answer(initialAnswers(), 'moods', ['chill']));
     expect(skipped).toMatchObject({ businessType: 'restaurant', lyricsPreference: 'both', moods: ['chill'] });
-    expect(skipped.sourceMetadata).toMatchObject({ businessType: 'recommended_default', lyricsPreference: 'recommended_default', moods: 'user_explicit' });
+    expect(skipped.sourceMetadata).toMatchObject({
+      businessType: 'recommended_default',
+      lyricsPreference: 'recommended_default',
+      moods: 'user_explicit',
+    });
     const answered = withSkipDefaults(answer(answer(initialAnswers(), 'businessType', 'spa'), 'lyricsPreference', 'with'));
     expect(answered).toMatchObject({ businessType: 'spa', lyricsPreference: 'with' });
     expect(answered.sourceMetadata).toMatchObject({ businessType: 'user_explicit', lyricsPreference: 'user_explicit' });
@@ -50,7 +54,12 @@ describe('onboarding answers', () => {
 
   it('send the first mood as the ambiance, or none', () => {
     const withMoods = answer(answer(initialAnswers(), 'businessType', 'bar'), 'moods', ['festif', 'trendy']);
-    expect(buildPreferences(withMoods)).toMatchObject({ businessType: 'bar', ambiance: 'festif', moods: ['festif', 'trendy'], markCompleted: true });
+    expect(buildPreferences(withMoods)).toMatchObject({
+      businessType: 'bar',
+      ambiance: 'festif',
+      moods: ['festif', 'trendy'],
+      markCompleted: true,
+    });
     expect(buildPreferences(initialAnswers()).ambiance).toBeNull();
   });
 });
@@ -68,7 +77,13 @@ describe('establishment identity', () => {
     expect(siretError(siret)).toBe(error);
   });
 
-  const filled = { legalName: 'SAS Le Comptoir', siret: '123 456 789 01234', representativeName: 'Marie Dupont', address: '12 rue de la Paix', sonorizedZones: '' };
+  const filled = {
+    legalName: 'SAS Le Comptoir',
+    siret: '123 456 789 01234',
+    representativeName: 'Marie Dupont',
+    address: '12 rue de la Paix',
+    sonorizedZones: '',
+  };
 
   it.each([
     ['all four fields and 14 digits', {}, true],
@@ -92,14 +107,24 @@ describe('establishment identity', () => {
   });
 
   it('starts from the service profile with its fallbacks, and never from its zones', () => {
-    expect(prefilledIdentity({ businessName: 'Le Comptoir', gerantName: 'Luc', siret: '1', establishmentAddress: 'Lyon' }, 'Local')).toEqual({
+    expect(
+      prefilledIdentity({ businessName: 'Le Comptoir', gerantName: 'Luc', siret: '1', establishmentAddress: 'Lyon' }, 'Local'),
+    ).toEqual({
       legalName: 'Le Comptoir',
       siret: '1',
       representativeName: 'Luc',
       address: 'Lyon',
       sonorizedZones: '',
     });
-    expect(prefilledIdentity({ legalName: 'SAS X', businessName: 'X', representativeName: 'Ana', gerantName: 'Luc' }).legalName).toBe('SAS X');
-    expect(prefilledIdentity(null, 'Chez Lou')).toEqual({ legalName: 'Chez Lou', siret: '', representativeName: '', address: '', sonorizedZones: '' });
+    expect(prefilledIdentity({ legalName: 'SAS X', businessName: 'X', representativeName: 'Ana', gerantName: 'Luc' }).legalName).toBe(
+      'SAS X',
+    );
+    expect(prefilledIdentity(null, 'Chez Lou')).toEqual({
+      legalName: 'Chez Lou',
+      siret: '',
+      representativeName: '',
+      address: '',
+      sonorizedZones: '',
+    });
   });
 });

@@ -1,4 +1,11 @@
-import { badgeLabel, generatedCoverGradient, resolvedTracks, signaturePlaylist, trackCountLabel, type GeneratedPlaylist } from './madeForYou';
+import {
+  badgeLabel,
+  generatedCoverGradient,
+  resolvedTracks,
+  signaturePlaylist,
+  trackCountLabel,
+  type GeneratedPlaylist,
+} from './madeForYou';
 
 function playlist(id: string, axes: GeneratedPlaylist['axes'], trackIds: number[] = []): GeneratedPlaylist {
   return { id, name: id, trackIds, trackCount: trackIds.length, axes };

@@ -12,7 +12,7 @@ export const ONBOARDING_NOTICES = {
   iosInstallPrompt: (onClose: () => void) =>
     notify(
       'info',
-      'Ajoutez Calmeria à votre écran d\'accueil pour une meilleure expérience — appuyez sur Partager puis "Sur l\'écran d\'accueil".',
+      "Ajoutez Calmeria à votre écran d'accueil pour une meilleure expérience — appuyez sur Partager puis \"Sur l'écran d'accueil\".",
       { duration: 8000, onDismiss: onClose, onAutoClose: onClose },
     ),
 };

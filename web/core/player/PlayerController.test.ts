@@ -35,7 +35,11 @@ function memorySession(entries: Record<string, string> = {}) {
   const map = new Map(Object.entries(entries));
   return {
     map,
-    storage: { getItem: (k: string) => map.get(k) ?? null, setItem: (k: string, v: string) => void map.set(k, v), removeItem: (k: string) => void map.delete(k) },
+    storage: {
+      getItem: (k: string) => map.get(k) ?? null,
+      setItem: (k: string, v: string) => void map.set(k, v),
+      removeItem: (k: string) => void map.delete(k),
+    },
   };
 }
 
@@ -341,7 +345,12 @@ describe('the start gate and the restored position', () => {
   it('plays nothing before the gate opens, even when the store says playing at first show', async () => {
     usePlayerStore.setState({ ...PLAYER_DEFAULTS, playlist: [t1], currentTrack: t1, isPlaying: true });
     const usage: string[] = [];
-    const controller = new PlayerController({ store: usePlayerStore, catalogue: TRACKS, history: { get: () => [], log: () => {} }, recordUsage: (n) => usage.push(n) });
+    const controller = new PlayerController({
+      store: usePlayerStore,
+      catalogue: TRACKS,
+      history: { get: () => [], log: () => {} },
+      recordUsage: (n) => usage.push(n),
+    });
     live.push(controller);
     const engine = new FakeEngine();
     engine.decks.a.paused = false;
@@ -405,7 +414,10 @@ describe('around the decks', () => {
 
   it('after the page was lost while playing, the same track resumes at its position; after a pause it stays paused', async () => {
     const modes = JSON.stringify({ mode: 'sequential', repeat: 'all' });
-    for (const [before, resumes] of [[{ [PLAYING_SESSION_KEY]: '1', 'calmeria:session-modes': modes }, true], [{}, false]] as const) {
+    for (const [before, resumes] of [
+      [{ [PLAYING_SESSION_KEY]: '1', 'calmeria:session-modes': modes }, true],
+      [{}, false],
+    ] as const) {
       const session = memorySession(before);
       const { engine, controller } = setup({ index: 1, currentTime: 42, deps: { session: playingSession(session.storage) } });
       engine.activeDeck.loadMetadata(200);
@@ -425,7 +437,7 @@ describe('around the decks', () => {
     }
   });
 
-  it('measures a stall on the sound\'s clock when the engine has one', () => {
+  it("measures a stall on the sound's clock when the engine has one", () => {
     const withClock = Object.assign(new FakeEngine(), { audioClockMs: () => 4321 });
     const { controller } = setup();
     expect(stallWatch?.clock).toBeUndefined();

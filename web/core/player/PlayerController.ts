@@ -126,11 +126,7 @@ export interface PlayerControllerDeps {
   /** Whether the page was playing before it was reloaded; defaults to the page's session storage. */
   session?: PlayingSession;
   /** Watches the active deck for a position that stands still while it plays; returns the stop. */
-  watchStalls?: (
-    currentDeck: () => HTMLMediaElement | null,
-    onStall: (deck: HTMLMediaElement) => void,
-    clock?: () => number,
-  ) => () => void;
+  watchStalls?: (currentDeck: () => HTMLMediaElement | null, onStall: (deck: HTMLMediaElement) => void, clock?: () => number) => () => void;
 }
 
 /** The controller's own state, shown by the views (queue drawer, mode and repeat buttons). */
@@ -260,8 +256,7 @@ export class PlayerController {
   // ---- queue -----------------------------------------------------------------------------------
 
   addToQueue = (track: Track): void => this.update({ queue: [track, ...this.snapshot.queue] });
-  removeFromQueue = (trackId: number): void =>
-    this.update({ queue: this.snapshot.queue.filter((t) => t.id !== trackId) });
+  removeFromQueue = (trackId: number): void => this.update({ queue: this.snapshot.queue.filter((t) => t.id !== trackId) });
   clearQueue = (): void => this.update({ queue: [] });
   setQueue = (list: readonly Track[]): void => this.update({ queue: [...list] });
 
@@ -542,7 +537,10 @@ export class PlayerController {
     try {
       answer = service.getSmartNext({
         currentTrackId: currentTrack?.id ?? null,
-        historyTrackIds: this.deps.history.get().slice(0, SMART_HISTORY_SIZE).map((e) => e.trackId),
+        historyTrackIds: this.deps.history
+          .get()
+          .slice(0, SMART_HISTORY_SIZE)
+          .map((e) => e.trackId),
         sessionId: this.sessionId,
       });
     } catch {
@@ -605,7 +603,11 @@ export class PlayerController {
     // A stall is measured on the sound's clock where there is one: a deck's position stands still while
     // the sound goes on, not while the page's timers are merely late or played fast (a test's clock).
     const audioClock = engine.audioClockMs ? () => engine.audioClockMs!() : undefined;
-    const stopStallWatch = this.deps.watchStalls(() => this.activeDeck, (deck) => this.recoverStalledDeck(deck), audioClock);
+    const stopStallWatch = this.deps.watchStalls(
+      () => this.activeDeck,
+      (deck) => this.recoverStalledDeck(deck),
+      audioClock,
+    );
     this.engineCleanup = () => {
       stopStallWatch();
       offComplete();

@@ -206,18 +206,25 @@ export function PlayerProvider({ children, ports = LOCAL_PLAYER_PORTS, shop = nu
       playMode: snapshot.mode,
       repeatMode: snapshot.repeat,
     }),
-    [store.currentTrack, store.isPlaying, store.playlist, store.currentTrackIndex, store.currentTime, store.duration, store.volume, snapshot, history, liked],
+    [
+      store.currentTrack,
+      store.isPlaying,
+      store.playlist,
+      store.currentTrackIndex,
+      store.currentTime,
+      store.duration,
+      store.volume,
+      snapshot,
+      history,
+      liked,
+    ],
   );
 
   return (
     <PlayerActionsContext.Provider value={actions}>
       <PlayerStateContext.Provider value={state}>
         <AudioGraphProvider crossfadeDuration={settings.crossfadeDuration}>
-          <EngineCoupling
-            controller={controller}
-            crossfadeDuration={settings.crossfadeDuration}
-            activeDeckRef={activeAudioElementRef}
-          />
+          <EngineCoupling controller={controller} crossfadeDuration={settings.crossfadeDuration} activeDeckRef={activeAudioElementRef} />
           {children}
         </AudioGraphProvider>
       </PlayerStateContext.Provider>

@@ -22,7 +22,9 @@ export function browserMediaControls(): MediaControls | null {
   return {
     setMetadata(metadata) {
       session.metadata =
-        metadata && typeof MediaMetadata !== 'undefined' ? new MediaMetadata({ ...metadata, artwork: fetchableArtwork(metadata.artwork) }) : null;
+        metadata && typeof MediaMetadata !== 'undefined'
+          ? new MediaMetadata({ ...metadata, artwork: fetchableArtwork(metadata.artwork) })
+          : null;
     },
     setPlaybackState(state) {
       session.playbackState = state;

@@ -116,7 +116,14 @@ describe('all playlists', () => {
     const all = buildAllPlaylists([mine], new Set());
     expect(all.catalog).toHaveLength(36);
     expect(all.all.map((p) => p.id)).toEqual([...CURATED_PLAYLISTS.map((p) => p.id), 'mine']);
-    expect(all.user[0]).toEqual({ id: 'mine', name: 'mine', origin: 'user', color: gradientForName('mine'), trackIds: [1, 2], createdAt: 1 });
+    expect(all.user[0]).toEqual({
+      id: 'mine',
+      name: 'mine',
+      origin: 'user',
+      color: gradientForName('mine'),
+      trackIds: [1, 2],
+      createdAt: 1,
+    });
     expect(all.catalog[0]).toMatchObject({ id: curated.id, origin: 'catalog', isDefault: true, icon: curated.icon });
   });
 
@@ -125,9 +132,18 @@ describe('all playlists', () => {
     { name: 'a liked id that names a user playlist adds nothing to liked', liked: ['u1'], user: ['u1'], origin: 'catalog', likedCount: 0 },
     { name: 'a liked id naming no playlist changes nothing', liked: ['nulle-part'], user: [], origin: 'catalog', likedCount: 0 },
     { name: 'a shared id resolves to the user item', liked: [], user: [curated.id], origin: 'user', likedCount: 0 },
-    { name: 'a shared id that is liked resolves to the liked copy', liked: [curated.id], user: [curated.id], origin: 'liked', likedCount: 1 },
+    {
+      name: 'a shared id that is liked resolves to the liked copy',
+      liked: [curated.id],
+      user: [curated.id],
+      origin: 'liked',
+      likedCount: 1,
+    },
   ])('$name', ({ liked, user, origin, likedCount }) => {
-    const all = buildAllPlaylists(user.map((id) => userPlaylist(id)), new Set(liked));
+    const all = buildAllPlaylists(
+      user.map((id) => userPlaylist(id)),
+      new Set(liked),
+    );
     expect(all.liked).toHaveLength(likedCount);
     expect(all.byId.get(curated.id)?.origin).toBe(origin);
     expect(all.catalog[0].origin).toBe('catalog');
@@ -151,6 +167,12 @@ describe('recommendations', () => {
     { type: 'gym', liked: ['movement'], user: [], expected: ['cocktail-time'] },
     { type: 'restaurant', liked: [], user: ['morning-coffee'], expected: ['soir-elegance', 'cocktail-time', 'zen-wellness'] },
   ])('for $type', ({ type, liked, user, expected }) => {
-    expect(recommendPlaylists(type, liked, user.map((id) => ({ id }))).map((p) => p.id)).toEqual(expected);
+    expect(
+      recommendPlaylists(
+        type,
+        liked,
+        user.map((id) => ({ id })),
+      ).map((p) => p.id),
+    ).toEqual(expected);
   });
 });

@@ -8,12 +8,7 @@
  */
 import type { UserPlaylist } from '../playlists/userPlaylists';
 import type { CuratedPlaylist, Track } from '../tracks';
-import {
-  SCHEDULE_SLOTS,
-  dayIndexOf,
-  hourKeyOf,
-  type ScheduleSet,
-} from './scheduleRecord';
+import { SCHEDULE_SLOTS, dayIndexOf, hourKeyOf, type ScheduleSet } from './scheduleRecord';
 
 export const NO_SCHEDULE_TODAY = "Aucune programmation aujourd'hui";
 
@@ -46,7 +41,10 @@ export interface ScheduleApplication {
 }
 
 /** The catalogue tracks a playlist id stands for, in catalogue order; empty for an unknown id. */
-export function resolveScheduledTracks(playlistId: string, sources: Pick<ScheduleSources, 'catalogue' | 'curated' | 'userPlaylists'>): Track[] {
+export function resolveScheduledTracks(
+  playlistId: string,
+  sources: Pick<ScheduleSources, 'catalogue' | 'curated' | 'userPlaylists'>,
+): Track[] {
   const curated = sources.curated.find((p) => String(p.id) === playlistId);
   const user = curated ? null : sources.userPlaylists().find((p) => String(p.id) === playlistId);
   const ids = curated?.trackIds ?? user?.trackIds;

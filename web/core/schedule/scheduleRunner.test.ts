@@ -42,8 +42,12 @@ function paint(setId: string, grid: Record<string, string>) {
 }
 
 const CAFE = [1, 3, 5, 7, 11];
-const SOIR = CURATED_PLAYLISTS.find((p) => p.id === 'soir-elegance')!.trackIds.slice().sort((a, b) => a - b);
-const MOVEMENT = CURATED_PLAYLISTS.find((p) => p.id === 'movement')!.trackIds.slice().sort((a, b) => a - b);
+const SOIR = CURATED_PLAYLISTS.find((p) => p.id === 'soir-elegance')!
+  .trackIds.slice()
+  .sort((a, b) => a - b);
+const MOVEMENT = CURATED_PLAYLISTS.find((p) => p.id === 'movement')!
+  .trackIds.slice()
+  .sort((a, b) => a - b);
 
 beforeEach(() => {
   ops.resetAll();
@@ -132,7 +136,13 @@ describe('the runner', () => {
     applied = [];
     page = Object.assign(new EventTarget(), { visibilityState: 'visible' as DocumentVisibilityState });
     const weekdays = ops.addSet([0, 1, 2, 3, 4]);
-    paint(weekdays, { '09:00': 'cafe-matin', '10:00': 'soir-elegance', '11:00': 'soir-elegance', '13:00': 'cafe-matin', '23:00': 'movement' });
+    paint(weekdays, {
+      '09:00': 'cafe-matin',
+      '10:00': 'soir-elegance',
+      '11:00': 'soir-elegance',
+      '13:00': 'cafe-matin',
+      '23:00': 'movement',
+    });
     const saturday = ops.addSet([5]);
     paint(saturday, { '06:00': 'soir-elegance', '07:00': 'cafe-matin' });
   });

@@ -55,7 +55,7 @@ describe('reading the stored record', () => {
         {
           id: 'late',
           days: [5, 3, 3, 7, -1, 2.5, '1'],
-          grid: { '05:00': 'a', '06:00': 'cafe-matin', '07:00': 3, '08:00': '', '24:00': 'b', '23:00': 'movement', 'x': 'c' },
+          grid: { '05:00': 'a', '06:00': 'cafe-matin', '07:00': 3, '08:00': '', '24:00': 'b', '23:00': 'movement', x: 'c' },
           createdAt: 5,
           updatedAt: 'yesterday',
         },

@@ -79,9 +79,7 @@ export const scheduleActions = {
     const now = clock();
     const kept = cleanDays(days);
     const others = record.sets.map((set) =>
-      set.days.some((day) => kept.includes(day))
-        ? { ...set, days: set.days.filter((day) => !kept.includes(day)), updatedAt: now }
-        : set,
+      set.days.some((day) => kept.includes(day)) ? { ...set, days: set.days.filter((day) => !kept.includes(day)), updatedAt: now } : set,
     );
     const id = makeLocalId('set', now);
     commitSets([...others, { id, days: kept, grid: {}, createdAt: now, updatedAt: now }]);

@@ -83,11 +83,11 @@ describe('SettingsProvider', () => {
     localStorage.setItem('calmeria:settings', '{"accentColor":"#ffffff"}');
     const { result } = renderHook(() => useSettingsContext(), { wrapper });
     const style = document.documentElement.style;
-    expect([style.getPropertyValue('--accent'), style.getPropertyValue('--accent-hover'), style.getPropertyValue('--accent-light')]).toEqual([
-      '#ffffff',
-      '#e1e1e1',
-      '#ffffff',
-    ]);
+    expect([
+      style.getPropertyValue('--accent'),
+      style.getPropertyValue('--accent-hover'),
+      style.getPropertyValue('--accent-light'),
+    ]).toEqual(['#ffffff', '#e1e1e1', '#ffffff']);
     act(() => result.current.updateSettings({ accentColor: '' }));
     expect(style.getPropertyValue('--accent')).toBe('#e8a87c');
   });
@@ -123,7 +123,11 @@ describe('SettingsProvider', () => {
   });
 
   it('keeps the change in memory when the storage refuses the write', () => {
-    render(<SettingsProvider><Probe /></SettingsProvider>);
+    render(
+      <SettingsProvider>
+        <Probe />
+      </SettingsProvider>,
+    );
     vi.spyOn(console, 'error').mockImplementation(() => {});
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
       throw new DOMException('full', 'QuotaExceededError');

@@ -9,15 +9,7 @@ import { removeKey, writeText } from '../storage/storage';
 import { recordUsageEvent } from '../usage/recorder';
 import { isOnboardingNeeded, readOnboardingRecord } from '../onboarding/flags';
 import { sendAIDisclosureAcknowledgement } from './aiDisclosure';
-import {
-  DEFAULT_SETTINGS,
-  accentPalette,
-  mergeSettings,
-  readSettings,
-  resolveTheme,
-  writeSettings,
-  type Settings,
-} from './settings';
+import { DEFAULT_SETTINGS, accentPalette, mergeSettings, readSettings, resolveTheme, writeSettings, type Settings } from './settings';
 
 /** The onboarding's answers: the stored record at start, every answer once the onboarding completes. */
 export interface UserPrefs extends OnboardedRecord {
@@ -126,7 +118,16 @@ export function SettingsProvider({ children }: { children: ReactNode }) {
       acknowledgeAIDisclosure,
       relaunchAIDisclosure,
     }),
-    [settings, updateSettings, resetSettings, showOnboarding, userPrefs, hasAcknowledgedAIDisclosure, acknowledgeAIDisclosure, relaunchAIDisclosure],
+    [
+      settings,
+      updateSettings,
+      resetSettings,
+      showOnboarding,
+      userPrefs,
+      hasAcknowledgedAIDisclosure,
+      acknowledgeAIDisclosure,
+      relaunchAIDisclosure,
+    ],
   );
 
   return <SettingsContext.Provider value={value}>{children}</SettingsContext.Provider>;

@@ -26,7 +26,10 @@ export function buildMoodArc<T extends SmartTrack>(
   // A track object listed twice is placed once: both positions count as placed.
   const placed = new Uint8Array(tracks.length);
   const isOpen = (position: number) => placed[index.firstOccurrence[position]] === 0;
-  const everyTrack = new Candidates(index, Array.from(tracks, (_, i) => i));
+  const everyTrack = new Candidates(
+    index,
+    Array.from(tracks, (_, i) => i),
+  );
   const nearTarget = new Map<number, Candidates<T>[]>();
   const arc: number[] = [];
 
@@ -50,9 +53,7 @@ export function buildMoodArc<T extends SmartTrack>(
     // The first step takes the track closest to the target, later ones the best transition from the
     // previous pick; the earliest candidate wins a tie.
     const chosen =
-      arc.length === 0
-        ? closestTo(target, index, candidates.positions, isOpen)
-        : candidates.bestTransition(arc[arc.length - 1], isOpen);
+      arc.length === 0 ? closestTo(target, index, candidates.positions, isOpen) : candidates.bestTransition(arc[arc.length - 1], isOpen);
     if (chosen < 0) break;
     arc.push(chosen);
     placed[index.firstOccurrence[chosen]] = 1;

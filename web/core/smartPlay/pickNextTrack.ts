@@ -83,9 +83,7 @@ function varyArtists<T extends SmartTrack>(
     const artist = index.byId(entry.trackId)?.artist;
     if (artist) plays.set(artist, (plays.get(artist) ?? 0) + 1);
   }
-  const varied = shortlist.filter(
-    ({ track }) => !track.artist || track.artist === HOUSE_ARTIST || (plays.get(track.artist) ?? 0) < 2,
-  );
+  const varied = shortlist.filter(({ track }) => !track.artist || track.artist === HOUSE_ARTIST || (plays.get(track.artist) ?? 0) < 2);
   return varied.length > 0 ? varied : shortlist;
 }
 

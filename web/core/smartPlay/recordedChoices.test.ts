@@ -41,9 +41,7 @@ function session(catalogue: readonly SmartTrack[], options: PickCase, seed: numb
   const history: PlayedEntry[] = syntheticHistory(catalogue, 12, NOW);
   // Repeats in the history, so that recency and artist variety both have something to weigh.
   if (catalogue.length > 3) history.splice(4, 0, { trackId: catalogue[2].id, playedAt: NOW - 30 * 60 * 1000 });
-  const excludeIds = options.excludeEvery
-    ? catalogue.filter((_, i) => i % options.excludeEvery! === 0).map((t) => t.id)
-    : [];
+  const excludeIds = options.excludeEvery ? catalogue.filter((_, i) => i % options.excludeEvery! === 0).map((t) => t.id) : [];
   let current: SmartTrack | null = seed % 2 === 0 ? null : (catalogue[catalogue.length >> 1] ?? null);
   const picks: (number | null)[] = [];
   for (let step = 0; step < length; step++) {

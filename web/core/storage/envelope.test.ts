@@ -14,9 +14,8 @@ describe('decodeEnvelope', () => {
     expect(error).toHaveBeenCalledWith('[playerStore] stored state has version 1, expected 0: not loaded');
   });
 
-  it.each(['', '{oops', 'null', '42', '"x"', '[]', '{"state":5,"version":0}', '{"state":[1],"version":0}'])(
-    'gives null for %j',
-    (raw) => expect(decodeEnvelope(raw)).toBeNull(),
+  it.each(['', '{oops', 'null', '42', '"x"', '[]', '{"state":5,"version":0}', '{"state":[1],"version":0}'])('gives null for %j', (raw) =>
+    expect(decodeEnvelope(raw)).toBeNull(),
   );
 
   it('writes {state, version} with version 0', () => {
@@ -32,9 +31,7 @@ describe('mergeOneLevel', () => {
   });
 
   it('ignores unknown fields and fields of the wrong kind', () => {
-    expect(
-      mergeOneLevel(defaults, { name: 3, volume: 'loud', list: {}, nested: [1], pick: 4, extra: true }),
-    ).toEqual(defaults);
+    expect(mergeOneLevel(defaults, { name: 3, volume: 'loud', list: {}, nested: [1], pick: 4, extra: true })).toEqual(defaults);
     expect(mergeOneLevel(defaults, { volume: null })).toEqual(defaults);
   });
 

@@ -4,7 +4,17 @@ const names = Object.keys(STORAGE_KEYS) as StorageKeyName[];
 
 /** Keys whose value is free text: any non-empty text is a legitimate value. */
 const FREE_TEXT = new Set<StorageKeyName>(['currentZoneId', 'audioSinkId', 'deviceFingerprint', 'savSessionId', 'jwt', 'eqPreset']);
-const LIST_KEYS = new Set<StorageKeyName>(['history', 'liked', 'banned', 'userPlaylists', 'likedPlaylists', 'localZones', 'recentSearches', 'savConversations', 'eqBands']);
+const LIST_KEYS = new Set<StorageKeyName>([
+  'history',
+  'liked',
+  'banned',
+  'userPlaylists',
+  'likedPlaylists',
+  'localZones',
+  'recentSearches',
+  'savConversations',
+  'eqBands',
+]);
 const OBJECT_KEYS = new Set<StorageKeyName>(['settings', 'onboarded', 'schedule', 'identityPending']);
 
 /** Garbage for every key: none of these is a valid value of a structured key. */
@@ -77,7 +87,11 @@ describe('decoders keep what is valid', () => {
     ['hintHeart', 'true', true],
     ['iosInstallPromptDismissed', '1', true],
     ['schedule', '{"_v":2}', null],
-    ['onboarded', '{"businessType":"bar","moods":["chill",4],"completedAt":12}', { businessType: 'bar', moods: ['chill'], completedAt: 12 }],
+    [
+      'onboarded',
+      '{"businessType":"bar","moods":["chill",4],"completedAt":12}',
+      { businessType: 'bar', moods: ['chill'], completedAt: 12 },
+    ],
     ['ui', '{"state":{"currentPlaylist":null},"version":0}', { currentPlaylist: null }],
     ['player', '{"state":{"volume":0.2},"version":1}', null],
   ])('%s = %s', (name, raw, expected) => {

@@ -158,10 +158,7 @@ function spec<T>(form: string, decode: Decoder<T>): KeySpec<T> {
 
 export const KEY_CATALOGUE = {
   ui: spec('store envelope; state = {currentPlaylist}', decodeEnvelopeState),
-  player: spec(
-    'store envelope; state = {currentTrack, playlist, currentTrackIndex, currentTime, volume}',
-    decodeEnvelopeState,
-  ),
+  player: spec('store envelope; state = {currentTrack, playlist, currentTrackIndex, currentTime, volume}', decodeEnvelopeState),
   business: spec('store envelope; state = the business profile', decodeEnvelopeState),
   settings: spec('JSON settings record (merged over the defaults by core/settings)', decodeObject),
   history: spec('JSON list of {trackId, playedAt}, newest first, at most 500', decodeHistory),
@@ -186,18 +183,14 @@ export const KEY_CATALOGUE = {
   hintCreate: spec('"true"', decodeFlag),
   hintHeart: spec('"true"', decodeFlag),
   recentSearches: spec('JSON list of texts, newest first, at most 10, unique ignoring case', decodeRecentSearches),
-  employeePinHash: spec('lower-case hexadecimal SHA-256 of the PIN', (raw) =>
-    raw !== null && /^[0-9a-f]{64}$/.test(raw) ? raw : null,
-  ),
+  employeePinHash: spec('lower-case hexadecimal SHA-256 of the PIN', (raw) => (raw !== null && /^[0-9a-f]{64}$/.test(raw) ? raw : null)),
   employeeAttempts: spec('decimal count', (raw) => parseCountText(raw) ?? 0),
   employeeCooldownUntil: spec('time text', decodeTime),
   deviceFingerprint: spec('plain text UUID (null = make and store a new one)', decodeText),
   identityPending: spec('JSON establishment identity awaiting upload', decodeObject),
   migrationVersion: spec('decimal text', (raw) => parseCountText(raw) ?? 0),
   migrationBannerDismissedAt: spec('time text', decodeTime),
-  savConversations: spec('JSON list of conversations, at most 50', (raw) =>
-    decodeObjectList(raw).slice(0, SAV_CONVERSATIONS_LIMIT),
-  ),
+  savConversations: spec('JSON list of conversations, at most 50', (raw) => decodeObjectList(raw).slice(0, SAV_CONVERSATIONS_LIMIT)),
   savSessionId: spec('plain text session id (null = a new session)', decodeText),
   jwt: spec('plain text access token, read only', decodeText),
 } satisfies { [K in StorageKeyName]: KeySpec<unknown> };

@@ -25,7 +25,10 @@ describe('player store persistence', () => {
 
   it('comes back paused at the stored track and position', () => {
     const state = restoreFrom(
-      JSON.stringify({ state: { currentTrack: t2, playlist: [t1, t2, t3], currentTrackIndex: 1, currentTime: 42, volume: 0.3 }, version: 0 }),
+      JSON.stringify({
+        state: { currentTrack: t2, playlist: [t1, t2, t3], currentTrackIndex: 1, currentTime: 42, volume: 0.3 },
+        version: 0,
+      }),
     );
     expect(state).toMatchObject({ currentTrack: t2, currentTrackIndex: 1, currentTime: 42, volume: 0.3, isPlaying: false });
   });
@@ -40,7 +43,11 @@ describe('player store persistence', () => {
   it.each([
     ['an index past the end', { playlist: [t1, t2], currentTrackIndex: 7, currentTrack: t2 }, { currentTrackIndex: 0, currentTrack: t1 }],
     ['a text index', { playlist: [t1, t2], currentTrackIndex: '1', currentTrack: t2 }, { currentTrackIndex: 0, currentTrack: t1 }],
-    ['an empty playlist keeps the stored track', { playlist: [], currentTrackIndex: 3, currentTrack: t3 }, { currentTrackIndex: 0, currentTrack: t3 }],
+    [
+      'an empty playlist keeps the stored track',
+      { playlist: [], currentTrackIndex: 3, currentTrack: t3 },
+      { currentTrackIndex: 0, currentTrack: t3 },
+    ],
     ['broken entries are dropped', { playlist: [null, 5, { id: 'x' }, t2], currentTrackIndex: 0 }, { playlist: [t2], currentTrack: t2 }],
     ['a volume out of range', { volume: 7 }, { volume: 1 }],
     ['a volume of the wrong kind', { volume: 'fort' }, { volume: 0.7 }],

@@ -16,8 +16,7 @@ import { isPlainObject } from '../storage/values';
  * generated `dynamicTracks`) or a playlist listing. Always carries a text `id` and a `name`.
  */
 export type OpenedPlaylist =
-  | (CuratedPlaylist & { dynamicTracks?: readonly Track[] })
-  | { id: string; name: string; [field: string]: unknown };
+  (CuratedPlaylist & { dynamicTracks?: readonly Track[] }) | { id: string; name: string; [field: string]: unknown };
 
 export interface UIFields {
   sidebarOpen: boolean;

@@ -22,12 +22,8 @@ export interface AnalyticsEvents {
   schedule_launched: None;
   contextual_hint_dismissed: { hint: string };
   playlist_create_cta_clicked: { source: 'sidebar-top' };
-  playlist_played:
-    | (PlaylistRef & { name: string; trackCount: number; source: 'manual' })
-    | (PlaylistRef & { mode: string });
-  queue_added:
-    | { trackId: number; source: 'player' | 'track-row' }
-    | (PlaylistRef & { source: 'playlist-bulk'; count: number });
+  playlist_played: (PlaylistRef & { name: string; trackCount: number; source: 'manual' }) | (PlaylistRef & { mode: string });
+  queue_added: { trackId: number; source: 'player' | 'track-row' } | (PlaylistRef & { source: 'playlist-bulk'; count: number });
   track_added_to_playlist: PlaylistRef & { trackId: number; source?: 'player'; viaCreate?: true };
   playlist_bulk_added: { sourcePlaylistId: string; targetPlaylistId: string; trackCount: number };
   playlist_deleted: PlaylistRef;
@@ -54,9 +50,7 @@ export interface AnalyticsEvents {
   tour_completed: { tour: TourName; atStep: number };
   tour_skipped: { tour: TourName; atStep: number };
   migration_v2_applied: { businessType: string; seededCount: number };
-  migration_v2_skipped:
-    | { reason: 'corrupted_onboarded' | 'storage_error' }
-    | { reason: 'no_business_type'; businessType: unknown };
+  migration_v2_skipped: { reason: 'corrupted_onboarded' | 'storage_error' } | { reason: 'no_business_type'; businessType: unknown };
   sav_widget_open: None;
   sav_message_sent: { category: 'unknown' };
 }

@@ -7,7 +7,15 @@
 import { useSyncExternalStore } from 'react';
 import { STORAGE_KEYS } from '../storage/keys';
 import { onStorageKeyChange, parseJson, readText, writeJson } from '../storage/storage';
-import { DEFAULT_DEVICE_TYPE, DEFAULT_ZONE_VOLUME, clampVolume, cleanDeviceType, decodeZoneList, makeLocalZoneId, type Zone } from './zoneRecord';
+import {
+  DEFAULT_DEVICE_TYPE,
+  DEFAULT_ZONE_VOLUME,
+  clampVolume,
+  cleanDeviceType,
+  decodeZoneList,
+  makeLocalZoneId,
+  type Zone,
+} from './zoneRecord';
 
 const TAG = '[localZones]';
 
@@ -82,7 +90,10 @@ function cleanPatch(patch: LocalZonePatch): Partial<Zone> {
   const volume = clampVolume(patch.volume);
   if (volume !== null) clean.volume = volume;
   if (typeof patch.isPlaying === 'boolean') clean.isPlaying = patch.isPlaying;
-  if (patch.currentTrackId === null || (typeof patch.currentTrackId === 'number' && Number.isSafeInteger(patch.currentTrackId) && patch.currentTrackId >= 0)) {
+  if (
+    patch.currentTrackId === null ||
+    (typeof patch.currentTrackId === 'number' && Number.isSafeInteger(patch.currentTrackId) && patch.currentTrackId >= 0)
+  ) {
     clean.currentTrackId = patch.currentTrackId;
   }
   return clean;

@@ -66,7 +66,12 @@ describe('mergeZones', () => {
     ['no service zones', [], [zone('l1'), zone('l2')], ['l1', 'l2']],
     ['no local zones', [zone('r1')], [], ['r1']],
     ['service first, then local', [zone('r1'), zone('r2')], [zone('l1')], ['r1', 'r2', 'l1']],
-    ['a local zone the service also lists', [zone('shared', { name: 'service' })], [zone('l1'), zone('shared', { name: 'local' })], ['shared', 'l1']],
+    [
+      'a local zone the service also lists',
+      [zone('shared', { name: 'service' })],
+      [zone('l1'), zone('shared', { name: 'local' })],
+      ['shared', 'l1'],
+    ],
   ])('%s', (_label, remote, local, ids) => {
     const merged = mergeZones(remote, local);
     expect(merged.map((z) => z.id)).toEqual(ids);

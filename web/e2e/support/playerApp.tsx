@@ -24,8 +24,7 @@ function Controls({ tracks }) {
         Suivante
       </button>
       <p data-testid="state">
-        {player.currentTrack ? `${player.currentTrackIndex}:${player.currentTrack.title}` : 'rien'}:
-        {player.isPlaying ? 'lecture' : 'pause'}
+        {player.currentTrack ? `${player.currentTrackIndex}:${player.currentTrack.title}` : 'rien'}:{player.isPlaying ? 'lecture' : 'pause'}
       </p>
     </div>
   );

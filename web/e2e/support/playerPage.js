@@ -9,7 +9,21 @@ import { usePlayerStore as playerStore } from '/core/stores/playerStore.ts';
 import { withPlayed } from '/core/player/history.ts';
 
 function toneTrack(id, file) {
-  return { id, title: `Ton ${id}`, artist: 'Banc', genre: 'lofi', subgenre: '', duration: 5, bpm: 90, energy: 3, key: 'C', camelot: '8B', brightness: 0.5, file, cover: '' };
+  return {
+    id,
+    title: `Ton ${id}`,
+    artist: 'Banc',
+    genre: 'lofi',
+    subgenre: '',
+    duration: 5,
+    bpm: 90,
+    energy: 3,
+    key: 'C',
+    camelot: '8B',
+    brightness: 0.5,
+    file,
+    cover: '',
+  };
 }
 
 /** Builds the player over the decks, starts `files` as a playlist with crossfades of `crossfade` s. */

@@ -1,14 +1,6 @@
 // The professional e-mail field of the sign-in forms: its label, its input, and clearing the form's error
 // on every keystroke.
-export function EmailField({
-  id,
-  value,
-  onChange,
-}: {
-  id: string;
-  value: string;
-  onChange: (email: string) => void;
-}) {
+export function EmailField({ id, value, onChange }: { id: string; value: string; onChange: (email: string) => void }) {
   return (
     <>
       <label className="login-label" htmlFor={id}>

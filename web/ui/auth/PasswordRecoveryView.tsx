@@ -90,9 +90,12 @@ export default function PasswordRecoveryView({ mode }: { mode: RecoveryMode }) {
   const [done, setDone] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
 
-  useEffect(() => () => {
-    if (timer.current) clearTimeout(timer.current);
-  }, []);
+  useEffect(
+    () => () => {
+      if (timer.current) clearTimeout(timer.current);
+    },
+    [],
+  );
 
   // As the guest there is no password to set: the panel shows by itself.
   useEffect(() => {

@@ -15,10 +15,7 @@ function lastNotice(): { type?: string; title?: unknown } | undefined {
 }
 
 function seedPlaylists(list: { id: string; name: string; trackIds: number[] }[]) {
-  localStorage.setItem(
-    STORAGE_KEYS.userPlaylists,
-    JSON.stringify(list.map((p) => ({ ...p, description: '', cover: null, createdAt: 1 }))),
-  );
+  localStorage.setItem(STORAGE_KEYS.userPlaylists, JSON.stringify(list.map((p) => ({ ...p, description: '', cover: null, createdAt: 1 }))));
   reloadUserPlaylists();
 }
 
@@ -82,12 +79,11 @@ describe('AddToPlaylistMenu', () => {
     ]);
     mount();
     const menu = await openMenu(user);
-    expect(within(menu).getAllByRole('menuitem').map((item) => item.textContent)).toEqual([
-      "Ajouter à la file d'attente",
-      'Terrasse',
-      'Brunch',
-      'Créer une nouvelle playlist',
-    ]);
+    expect(
+      within(menu)
+        .getAllByRole('menuitem')
+        .map((item) => item.textContent),
+    ).toEqual(["Ajouter à la file d'attente", 'Terrasse', 'Brunch', 'Créer une nouvelle playlist']);
     expect(within(menu).queryByText('Aucune playlist personnelle')).not.toBeInTheDocument();
 
     act(() => seedPlaylists([]));

@@ -60,12 +60,7 @@ export function ContextualHint({ storageKey, title, text, side = 'right', trigge
       </Popover.Anchor>
       {dismissed ? null : (
         <Popover.Portal>
-          <Popover.Content
-            className="contextual-hint"
-            side={side}
-            sideOffset={8}
-            onOpenAutoFocus={(event) => event.preventDefault()}
-          >
+          <Popover.Content className="contextual-hint" side={side} sideOffset={8} onOpenAutoFocus={(event) => event.preventDefault()}>
             <div className="contextual-hint__head">
               <strong className="contextual-hint__title">{title}</strong>
               <button type="button" className="contextual-hint__close" aria-label="Fermer l'astuce" onClick={dismiss}>

@@ -26,7 +26,17 @@ export function coverKind(cover: string | null | undefined): 'address' | 'key' |
   return ADDRESS.test(cover) ? 'address' : 'key';
 }
 
-export function PlaylistCover({ cover, name, icon, size = 40, className = '', onClick, style, coverStrategy, attribution }: PlaylistCoverProps) {
+export function PlaylistCover({
+  cover,
+  name,
+  icon,
+  size = 40,
+  className = '',
+  onClick,
+  style,
+  coverStrategy,
+  attribution,
+}: PlaylistCoverProps) {
   const [failed, setFailed] = useState<string | null>(null);
   const box: CSSProperties = { width: size, height: size, ...style };
   const kind = coverKind(cover);

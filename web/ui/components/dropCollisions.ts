@@ -5,5 +5,4 @@ import { closestCenter, pointerWithin, type CollisionDetection } from '@dnd-kit/
  * list changes nothing (the closest entry would otherwise always win); the keyboard moves from entry to
  * entry.
  */
-export const dropOverEntryOnly: CollisionDetection = (args) =>
-  args.pointerCoordinates ? pointerWithin(args) : closestCenter(args);
+export const dropOverEntryOnly: CollisionDetection = (args) => (args.pointerCoordinates ? pointerWithin(args) : closestCenter(args));

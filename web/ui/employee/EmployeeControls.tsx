@@ -130,11 +130,26 @@ export function EmployeeControls(props: EmployeeControlsProps) {
         {duration > 0 ? <Progress elapsed={elapsed} duration={duration} onSeek={onSeek} /> : null}
 
         <div className="employee__transport">
-          <button type="button" className="employee__round" aria-label="Piste précédente" disabled={!props.onPrevious} onClick={props.onPrevious}>
+          <button
+            type="button"
+            className="employee__round"
+            aria-label="Piste précédente"
+            disabled={!props.onPrevious}
+            onClick={props.onPrevious}
+          >
             <SkipBack size={30} fill="currentColor" aria-hidden="true" />
           </button>
-          <button type="button" className="employee__round employee__round--play" aria-label={isPlaying ? 'Pause' : 'Lecture'} onClick={props.onTogglePlay}>
-            {isPlaying ? <Pause size={40} fill="currentColor" aria-hidden="true" /> : <Play size={40} fill="currentColor" aria-hidden="true" />}
+          <button
+            type="button"
+            className="employee__round employee__round--play"
+            aria-label={isPlaying ? 'Pause' : 'Lecture'}
+            onClick={props.onTogglePlay}
+          >
+            {isPlaying ? (
+              <Pause size={40} fill="currentColor" aria-hidden="true" />
+            ) : (
+              <Play size={40} fill="currentColor" aria-hidden="true" />
+            )}
           </button>
           <button type="button" className="employee__round" aria-label="Piste suivante" onClick={props.onNext}>
             <SkipForward size={30} fill="currentColor" aria-hidden="true" />

@@ -23,7 +23,11 @@ export interface PinPadProps {
 }
 
 /** The keyboard's digits, Backspace and Enter, wherever the focus is but in a text field. */
-function usePadKeyboard({ onDigit, onRemoveLast, onSubmitPartial }: Pick<PinPadProps, 'onDigit' | 'onRemoveLast' | 'onSubmitPartial'>): void {
+function usePadKeyboard({
+  onDigit,
+  onRemoveLast,
+  onSubmitPartial,
+}: Pick<PinPadProps, 'onDigit' | 'onRemoveLast' | 'onSubmitPartial'>): void {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.ctrlKey || event.metaKey || event.altKey || event.defaultPrevented) return;
@@ -80,7 +84,13 @@ export function PinPad({ pad, error, blocked, onBack, onDigit, onRemoveLast, onC
               {digit}
             </button>
           ))}
-          <button type="button" className="employee-pad__key employee-pad__key--action" aria-label="Effacer" disabled={blocked} onClick={onClear}>
+          <button
+            type="button"
+            className="employee-pad__key employee-pad__key--action"
+            aria-label="Effacer"
+            disabled={blocked}
+            onClick={onClear}
+          >
             <RotateCcw size={22} aria-hidden="true" />
           </button>
           <button type="button" className="employee-pad__key" disabled={blocked} onClick={() => onDigit('0')}>

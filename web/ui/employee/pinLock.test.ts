@@ -54,7 +54,11 @@ describe('verifying a PIN', () => {
   it('counts four failures, then blocks for 60 s at the fifth and forgets the count', async () => {
     expect(await failures(4)).toEqual(['PIN incorrect (1/5)', 'PIN incorrect (2/5)', 'PIN incorrect (3/5)', 'PIN incorrect (4/5)']);
     expect(attempts()).toBe('4');
-    expect(await verifyPin('1111', T0)).toEqual({ ok: false, error: '5 tentatives échouées. Cooldown 60s.', cooldownUntil: T0 + COOLDOWN_MS });
+    expect(await verifyPin('1111', T0)).toEqual({
+      ok: false,
+      error: '5 tentatives échouées. Cooldown 60s.',
+      cooldownUntil: T0 + COOLDOWN_MS,
+    });
     expect(cooldown()).toBe(String(T0 + COOLDOWN_MS));
     expect(attempts()).toBeNull();
   });

@@ -100,9 +100,38 @@ describe('track grid filter', () => {
 
 describe('playlist browser', () => {
   it('draws the chips of each group from the catalogue, sorted', () => {
-    expect(facetValues(CURATED_PLAYLISTS, 'businessTypes')).toEqual(['bar', 'boutique', 'gym', 'hotel', 'office', 'restaurant', 'salon', 'spa']);
-    expect(facetValues(CURATED_PLAYLISTS, 'genres')).toEqual(['ambient', 'bossa-nova', 'chill', 'deep-house', 'edm', 'indie', 'jazz-swing', 'lounge', 'rnb']);
-    expect(facetValues(CURATED_PLAYLISTS, 'moods')).toEqual(['acoustic', 'ambient', 'chill', 'classical', 'electronic', 'energetic', 'jazz', 'lounge', 'pop']);
+    expect(facetValues(CURATED_PLAYLISTS, 'businessTypes')).toEqual([
+      'bar',
+      'boutique',
+      'gym',
+      'hotel',
+      'office',
+      'restaurant',
+      'salon',
+      'spa',
+    ]);
+    expect(facetValues(CURATED_PLAYLISTS, 'genres')).toEqual([
+      'ambient',
+      'bossa-nova',
+      'chill',
+      'deep-house',
+      'edm',
+      'indie',
+      'jazz-swing',
+      'lounge',
+      'rnb',
+    ]);
+    expect(facetValues(CURATED_PLAYLISTS, 'moods')).toEqual([
+      'acoustic',
+      'ambient',
+      'chill',
+      'classical',
+      'electronic',
+      'energetic',
+      'jazz',
+      'lounge',
+      'pop',
+    ]);
     expect(facetValues([], 'moods')).toEqual([]);
   });
 
@@ -122,7 +151,22 @@ describe('playlist browser', () => {
   it.each<[string, Partial<PlaylistFilters>, string[]]>([
     ['nothing active', {}, CURATED_PLAYLISTS.map((p) => p.id)],
     ['deep-house and gym together', { genres: ['deep-house'], businessTypes: ['gym'] }, ['movement', 'gym-cardio', 'gym-musculation']],
-    ['two genres: either one', { genres: ['edm', 'rnb'] }, ['cocktail-time', 'movement', 'bar-happy-hour', 'bar-rooftop', 'salon-modern', 'salon-energique', 'boutique-pop-fashion', 'gym-cardio', 'gym-musculation', 'hotel-rooftop-pool']],
+    [
+      'two genres: either one',
+      { genres: ['edm', 'rnb'] },
+      [
+        'cocktail-time',
+        'movement',
+        'bar-happy-hour',
+        'bar-rooftop',
+        'salon-modern',
+        'salon-energique',
+        'boutique-pop-fashion',
+        'gym-cardio',
+        'gym-musculation',
+        'hotel-rooftop-pool',
+      ],
+    ],
     ['office, mood pop', { businessTypes: ['office'], moods: ['pop'] }, ['modern-days', 'office-creativity']],
     ['all three groups', { businessTypes: ['spa'], genres: ['bossa-nova'], moods: ['acoustic'] }, ['spa-yoga-flow', 'gym-yoga-doux']],
     ['search in the name or the description, any case', { search: '  YOGA ' }, ['zen-wellness', 'spa-yoga-flow', 'gym-yoga-doux']],
@@ -131,7 +175,7 @@ describe('playlist browser', () => {
     ['search and a chip', { search: 'yoga', businessTypes: ['gym'] }, ['spa-yoga-flow', 'gym-yoga-doux']],
     ['blank search filters nothing', { search: '   ' }, CURATED_PLAYLISTS.map((p) => p.id)],
     ['no playlist has the gym type and the jazz mood', { businessTypes: ['gym'], moods: ['jazz'] }, []],
-    ['cafe is no playlist\'s type', { businessTypes: ['cafe'] }, []],
+    ["cafe is no playlist's type", { businessTypes: ['cafe'] }, []],
   ])('%s', (_label, patch, expected) => {
     expect(matchPlaylists(CURATED_PLAYLISTS, filters(patch)).map((p) => p.id)).toEqual(expected);
   });

@@ -32,10 +32,25 @@ export interface Season {
   keywords: readonly string[];
 }
 
-const SPRING: Season = { key: 'printemps', label: 'Printemps', description: 'Chill matinaux, terrasses naissantes', keywords: ['lounge', 'jazz', 'chill'] };
+const SPRING: Season = {
+  key: 'printemps',
+  label: 'Printemps',
+  description: 'Chill matinaux, terrasses naissantes',
+  keywords: ['lounge', 'jazz', 'chill'],
+};
 const SUMMER: Season = { key: 'été', label: 'Été', description: 'Énergie soir, transats, BBQ', keywords: ['house', 'tropical', 'electro'] };
-const AUTUMN: Season = { key: 'automne', label: 'Automne', description: 'Cosy, dîners, ambiance feutrée', keywords: ['jazz', 'soul', 'lounge'] };
-const WINTER: Season = { key: 'hiver', label: 'Hiver', description: 'Fêtes, raclette, soirées tardives', keywords: ['pop', 'electro', 'hip-hop'] };
+const AUTUMN: Season = {
+  key: 'automne',
+  label: 'Automne',
+  description: 'Cosy, dîners, ambiance feutrée',
+  keywords: ['jazz', 'soul', 'lounge'],
+};
+const WINTER: Season = {
+  key: 'hiver',
+  label: 'Hiver',
+  description: 'Fêtes, raclette, soirées tardives',
+  keywords: ['pop', 'electro', 'hip-hop'],
+};
 
 /** The season of a local date: March–May, June–August, September–November, December–February. */
 export function seasonOf(date: Date): Season {

@@ -69,7 +69,10 @@ afterEach(async () => {
   await service.close();
 });
 
-const GUEST: Omit<AuthProviderProps, 'children'> = { config: { authServiceUrl: '', authPublicKey: '' }, page: { hostname: 'localhost', protocol: 'http:' } };
+const GUEST: Omit<AuthProviderProps, 'children'> = {
+  config: { authServiceUrl: '', authPublicKey: '' },
+  page: { hostname: 'localhost', protocol: 'http:' },
+};
 
 function signedIn(user: Record<string, unknown>): Omit<AuthProviderProps, 'children'> {
   const session = { access_token: 'jeton', user: { id: 'u1', ...user } };
@@ -81,7 +84,11 @@ function signedIn(user: Record<string, unknown>): Omit<AuthProviderProps, 'child
     signOut: async () => {},
     signInWithGoogle: async () => ({}),
   };
-  return { config: { authServiceUrl: 'http://auth.test', authPublicKey: 'cle' }, hostedClient: client, page: { hostname: 'localhost', protocol: 'http:' } };
+  return {
+    config: { authServiceUrl: 'http://auth.test', authPublicKey: 'cle' },
+    hostedClient: client,
+    page: { hostname: 'localhost', protocol: 'http:' },
+  };
 }
 
 function mount({
@@ -187,14 +194,21 @@ describe('detail sheet', () => {
     expect(within(sheet).getByText('3 rue des Lilas, Lyon, 69002')).toBeInTheDocument();
     expect(within(sheet).getByText('06 12 34 56 78')).toBeInTheDocument();
     expect(within(sheet).getByRole('link', { name: /Appeler/ })).toHaveAttribute('href', 'tel:0612345678');
-    expect(within(sheet).getByRole('link', { name: /Itinéraire/ }).getAttribute('href')).toMatch(/^geo:45\.757\d*,4\.85\?q=Coiffure%20Lou$/);
+    expect(
+      within(sheet)
+        .getByRole('link', { name: /Itinéraire/ })
+        .getAttribute('href'),
+    ).toMatch(/^geo:45\.757\d*,4\.85\?q=Coiffure%20Lou$/);
     expect(within(sheet).getByRole('button', { name: 'RDV — Sprint 5' })).toBeDisabled();
     expect(await within(sheet).findByText('Premier appel', {}, SLOW)).toBeInTheDocument();
     expect(within(sheet).getByText('Télécopie').previousSibling).toHaveTextContent('·');
 
     await user.click(within(sheet).getByRole('button', { name: /Marquer visité/ }));
     expect(await screen.findByText('Visite enregistrée', {}, SLOW)).toBeInTheDocument();
-    await waitFor(() => expect(service.callsTo('crmActivities.logD2DVisit')).toEqual([{ salonId: 'p-near', subject: 'Visite D2D enregistrée' }]), SLOW);
+    await waitFor(
+      () => expect(service.callsTo('crmActivities.logD2DVisit')).toEqual([{ salonId: 'p-near', subject: 'Visite D2D enregistrée' }]),
+      SLOW,
+    );
 
     const note = within(sheet).getByPlaceholderText('Ajouter une note…');
     expect(within(sheet).getByRole('button', { name: 'Sauvegarder la note' })).toBeDisabled();
@@ -224,7 +238,11 @@ describe('tabs and profile', () => {
     const user = userEvent.setup();
     mount();
     const tabs = await screen.findByTestId('field-bottom-tabs');
-    expect(within(tabs).getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['Carte', 'Liste', 'Inbox', 'Profil']);
+    expect(
+      within(tabs)
+        .getAllByRole('tab')
+        .map((tab) => tab.textContent),
+    ).toEqual(['Carte', 'Liste', 'Inbox', 'Profil']);
     await user.click(within(tabs).getByRole('tab', { name: 'Carte' }));
     expect(screen.getByText('Vue Carte — Sprint 3 (MapView)')).toBeInTheDocument();
     await user.click(within(tabs).getByRole('tab', { name: 'Inbox' }));

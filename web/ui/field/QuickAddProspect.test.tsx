@@ -67,7 +67,9 @@ describe('QuickAddProspect', () => {
     const sheet = screen.getByRole('dialog', { name: 'Nouveau prospect' });
     expect(await within(sheet).findByText('Commerces dans 100m :', {}, SLOW)).toBeInTheDocument();
     expect(asked).toEqual([{ position: HERE, radiusMeters: 100 }]);
-    const buttons = within(sheet).getAllByRole('button').filter((button) => button.classList.contains('quick-add__candidate'));
+    const buttons = within(sheet)
+      .getAllByRole('button')
+      .filter((button) => button.classList.contains('quick-add__candidate'));
     expect(buttons.map((button) => button.textContent)).toEqual([
       ...[1, 2, 3, 4, 5].map((n) => `Commerce ${n}${n} RUE DE LA RÉPUBLIQUE 69002 LYONSIRET 1234567890001${n}`),
       ' Saisir manuellement',

@@ -104,7 +104,7 @@ describe('StatusClassifierSheet', () => {
     expect(next).toBeEnabled();
   });
 
-  it('stays on the preview with the service\'s message when the confirmation fails, and shows no actions when the preview fails', async () => {
+  it("stays on the preview with the service's message when the confirmation fails, and shows no actions when the preview fails", async () => {
     const user = userEvent.setup();
     const { sheet, onConfirmed } = mount();
     service.failing.set('salons.previewStatusActions', 'Aperçu indisponible');

@@ -23,7 +23,15 @@ import { MadeForYouShelf } from './MadeForYouShelf';
 vi.setConfig({ testTimeout: 15_000 });
 
 const SHELF = [
-  { id: 'mfy-signature', name: 'Signature du soir', coverUrl: null, coverStrategy: null, coverAttribution: null, trackCount: 12, isWildCard: false },
+  {
+    id: 'mfy-signature',
+    name: 'Signature du soir',
+    coverUrl: null,
+    coverStrategy: null,
+    coverAttribution: null,
+    trackCount: 12,
+    isWildCard: false,
+  },
   { id: 'mfy-wild', name: 'Pari du jour', coverUrl: null, coverStrategy: null, coverAttribution: null, isWildCard: true },
 ];
 
@@ -37,10 +45,12 @@ const router = t.router({
   playlists: t.router({
     madeForYouShelf: t.procedure.query(() => shelfAnswer as { playlists: unknown[] }),
     listDefaults: t.procedure.query(() => ({ playlists: [] })),
-    followDefault: t.procedure.input((v) => v as { playlistId: string }).mutation(({ input }) => {
-      followed.push(input.playlistId);
-      return followBehaviour(input.playlistId);
-    }),
+    followDefault: t.procedure
+      .input((v) => v as { playlistId: string })
+      .mutation(({ input }) => {
+        followed.push(input.playlistId);
+        return followBehaviour(input.playlistId);
+      }),
   }),
 });
 
@@ -101,7 +111,10 @@ const HOSTED: Omit<AuthProviderProps, 'children'> = {
   hostedClient: signedInClient(),
   page: { hostname: 'localhost', protocol: 'http:' },
 };
-const GUEST: Omit<AuthProviderProps, 'children'> = { config: { authServiceUrl: '', authPublicKey: '' }, page: { hostname: 'localhost', protocol: 'http:' } };
+const GUEST: Omit<AuthProviderProps, 'children'> = {
+  config: { authServiceUrl: '', authPublicKey: '' },
+  page: { hostname: 'localhost', protocol: 'http:' },
+};
 
 /** The shelf as the home page mounts it: asked only when the hosted service is usable. */
 function ShelfAsOnHome() {
@@ -132,7 +145,7 @@ async function settled(queryClient: QueryClient) {
 }
 
 describe('"Sélectionné pour vous"', () => {
-  it('shows the service\'s playlists with their counts, and marks the wild card', async () => {
+  it("shows the service's playlists with their counts, and marks the wild card", async () => {
     mountShelf(HOSTED);
     const shelf = await screen.findByTestId('made-for-you-shelf', {}, { timeout: 5000 });
     expect(within(shelf).getByRole('heading', { level: 2 })).toHaveTextContent('Sélectionné pour vous');
@@ -183,7 +196,10 @@ describe('"Sélectionné pour vous"', () => {
     ['items with neither id nor name', () => (shelfAnswer = { playlists: [{ trackCount: 3 }, 'x', null] })],
     ['a body that is not JSON', () => (rawAnswer = () => ({ status: 200, body: '<html>maintenance</html>' }))],
     ['JSON that is no tRPC answer', () => (rawAnswer = () => ({ status: 200, body: '{"ok":true}' }))],
-    ['an error', () => (rawAnswer = () => ({ status: 500, body: JSON.stringify({ error: superjson.serialize({ code: -32603, message: 'Panne' }) }) }))],
+    [
+      'an error',
+      () => (rawAnswer = () => ({ status: 500, body: JSON.stringify({ error: superjson.serialize({ code: -32603, message: 'Panne' }) }) })),
+    ],
   ])('stays hidden when the service answers %s', async (_case, arrange) => {
     arrange();
     const queryClient = mountShelf(HOSTED);

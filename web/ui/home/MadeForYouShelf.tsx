@@ -28,7 +28,13 @@ function ShelfCard({ item, following, onFollow }: { item: ShelfItem; following: 
       />
       <span className="mfy-card__name">{item.name}</span>
       {item.trackCount !== null ? <span className="mfy-card__count">{item.trackCount} titres</span> : null}
-      <button type="button" className="mfy-card__follow" aria-label={`Suivre la playlist ${item.name}`} disabled={following} onClick={onFollow}>
+      <button
+        type="button"
+        className="mfy-card__follow"
+        aria-label={`Suivre la playlist ${item.name}`}
+        disabled={following}
+        onClick={onFollow}
+      >
         Suivre
       </button>
     </div>

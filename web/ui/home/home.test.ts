@@ -36,14 +36,39 @@ describe('greeting by the local clock', () => {
 
 describe('resume listening', () => {
   it.each([
-    ['an empty history, no card', played(), null, ['morning-coffee', 'soir-elegance', 'zen-wellness', 'modern-days', 'cocktail-time', 'movement']],
-    ['an empty history, gym', played(), 'gym', ['movement', 'cocktail-time', 'morning-coffee', 'soir-elegance', 'zen-wellness', 'modern-days']],
+    [
+      'an empty history, no card',
+      played(),
+      null,
+      ['morning-coffee', 'soir-elegance', 'zen-wellness', 'modern-days', 'cocktail-time', 'movement'],
+    ],
+    [
+      'an empty history, gym',
+      played(),
+      'gym',
+      ['movement', 'cocktail-time', 'morning-coffee', 'soir-elegance', 'zen-wellness', 'modern-days'],
+    ],
     // 8 and 9 together are in five playlists (count 2, catalogue order), 9 alone first in cocktail-time.
-    ['plays of 8 and 9', played(8, 9), null, ['movement', 'bar-happy-hour', 'salon-energique', 'gym-cardio', 'gym-musculation', 'cocktail-time']],
+    [
+      'plays of 8 and 9',
+      played(8, 9),
+      null,
+      ['movement', 'bar-happy-hour', 'salon-energique', 'gym-cardio', 'gym-musculation', 'cocktail-time'],
+    ],
     // Five playlists hold track 8; the sixth comes from the spa list, not from the catalogue.
-    ['a play of 8, spa', played(8), 'spa', ['movement', 'bar-happy-hour', 'salon-energique', 'gym-cardio', 'gym-musculation', 'zen-wellness']],
+    [
+      'a play of 8, spa',
+      played(8),
+      'spa',
+      ['movement', 'bar-happy-hour', 'salon-energique', 'gym-cardio', 'gym-musculation', 'zen-wellness'],
+    ],
     // Counts come before catalogue order: the five playlists holding both 3 and 10 precede morning-coffee (3 only).
-    ['plays of 3 and 10', played(3, 10), null, ['resto-aperitif', 'bar-happy-hour', 'boutique-concept-store', 'hotel-rooftop-pool', 'office-creativity', 'morning-coffee']],
+    [
+      'plays of 3 and 10',
+      played(3, 10),
+      null,
+      ['resto-aperitif', 'bar-happy-hour', 'boutique-concept-store', 'hotel-rooftop-pool', 'office-creativity', 'morning-coffee'],
+    ],
   ] as const)('with %s', (_case, history, card, expected) => {
     expect(ids(resumePlaylists(history, card))).toEqual(expected);
   });
@@ -71,7 +96,7 @@ describe('the page playlists', () => {
     expect(soir.dynamicTracks.map((t) => t.id).sort()).toEqual([2, 5, 7]);
   });
 
-  it('plays the playlist\'s own tracks when the generator keeps none', () => {
+  it("plays the playlist's own tracks when the generator keeps none", () => {
     // Movement (8, 9, 10) has nothing a spa accepts.
     const movement = homePlaylists(null, 'morning').find((p) => p.id === 'movement')!;
     const forSpa = { ...movement, dynamicTracks: generatePlaylist(tracksForIds(movement.trackIds), { businessType: 'spa' }) };
@@ -82,7 +107,15 @@ describe('the page playlists', () => {
 });
 
 describe('shelf answers', () => {
-  const good = { id: 'mfy-1', name: 'Signature', coverUrl: 'https://img.test/a.jpg', coverStrategy: 'pexels', coverAttribution: 'Photo: A', trackCount: 12, isWildCard: true };
+  const good = {
+    id: 'mfy-1',
+    name: 'Signature',
+    coverUrl: 'https://img.test/a.jpg',
+    coverStrategy: 'pexels',
+    coverAttribution: 'Photo: A',
+    trackCount: 12,
+    isWildCard: true,
+  };
 
   it('keeps the usable items with their fields', () => {
     expect(shelfPlaylists({ playlists: [good, { id: 7, name: 'Sans compte' }] })).toEqual([

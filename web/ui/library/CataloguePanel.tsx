@@ -82,7 +82,13 @@ function CatalogueCard({ playlist, onFollow }: { playlist: DefaultPlaylist; onFo
         <span className="library-card__name">{name}</span>
         {hasCount ? <span className="library-card__count">{`${playlist.trackCount} titres`}</span> : null}
       </div>
-      <ContextualHint storageKey={STORAGE_KEYS.hintHeart} trigger="hover" title="Astuce" text="Cliquez pour ajouter à vos favoris" side="top">
+      <ContextualHint
+        storageKey={STORAGE_KEYS.hintHeart}
+        trigger="hover"
+        title="Astuce"
+        text="Cliquez pour ajouter à vos favoris"
+        side="top"
+      >
         <button type="button" className="button library-card__follow" aria-label={`Suivre la playlist ${name}`} onClick={onFollow}>
           Suivre
         </button>

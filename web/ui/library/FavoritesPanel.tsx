@@ -58,7 +58,13 @@ export function FavoritesPanel({ sort, onSortChange, currentTrackId, isPlaying, 
         isPlaying={isPlaying}
         onPlay={onPlay}
         renderAction={(track) => (
-          <button type="button" className="library-row-action is-liked" aria-label="Retirer des favoris" title="Retirer des favoris" onClick={() => onUnlike(track.id)}>
+          <button
+            type="button"
+            className="library-row-action is-liked"
+            aria-label="Retirer des favoris"
+            title="Retirer des favoris"
+            onClick={() => onUnlike(track.id)}
+          >
             ♥
           </button>
         )}

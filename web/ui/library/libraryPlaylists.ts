@@ -33,17 +33,15 @@ export function libraryPlaylistRows(likedIds: Iterable<string>, userPlaylists: r
       },
     ];
   });
-  const own = userPlaylists.map(
-    (playlist): LibraryPlaylistRow => ({
-      id: playlist.id,
-      name: playlist.name,
-      kind: 'user',
-      cover: playlist.cover,
-      color: NO_COLOR,
-      icon: NO_ICON,
-      trackIds: playlist.trackIds,
-    }),
-  );
+  const own = userPlaylists.map((playlist): LibraryPlaylistRow => ({
+    id: playlist.id,
+    name: playlist.name,
+    kind: 'user',
+    cover: playlist.cover,
+    color: NO_COLOR,
+    icon: NO_ICON,
+    trackIds: playlist.trackIds,
+  }));
   return [...curated, ...own];
 }
 

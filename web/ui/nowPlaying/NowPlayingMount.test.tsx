@@ -19,7 +19,16 @@ beforeEach(() => {
   // The provenance request has no service to reach in tests.
   vi.spyOn(globalThis, 'fetch').mockRejectedValue(new TypeError('offline'));
   vi.spyOn(console, 'warn').mockImplementation(() => {});
-  act(() => usePlayerStore.setState({ playlist: list, currentTrack: list[1], currentTrackIndex: 1, isPlaying: false, currentTime: 30, duration: 90 }));
+  act(() =>
+    usePlayerStore.setState({
+      playlist: list,
+      currentTrack: list[1],
+      currentTrackIndex: 1,
+      isPlaying: false,
+      currentTime: 30,
+      duration: 90,
+    }),
+  );
 });
 
 afterEach(() => {

@@ -319,7 +319,10 @@ describe('provenance badge', () => {
   });
 
   it('asks again for a new track, and not for a track it knows', async () => {
-    const request = vi.fn(async (_trackId: number, _token: string | null): Promise<ProvenanceAnswer> => ({ kind: 'manifest', manifest: {} }));
+    const request = vi.fn(async (_trackId: number, _token: string | null): Promise<ProvenanceAnswer> => ({
+      kind: 'manifest',
+      manifest: {},
+    }));
     const checker = createProvenanceChecker({ request });
     const p = props({ provenanceChecker: checker });
     const { rerender } = render(<NowPlayingView {...p} />);
@@ -335,7 +338,10 @@ describe('provenance badge', () => {
   });
 
   it('does not ask while the full screen is closed', async () => {
-    const request = vi.fn(async (_trackId: number, _token: string | null): Promise<ProvenanceAnswer> => ({ kind: 'manifest', manifest: {} }));
+    const request = vi.fn(async (_trackId: number, _token: string | null): Promise<ProvenanceAnswer> => ({
+      kind: 'manifest',
+      manifest: {},
+    }));
     const p = props({ open: false, provenanceChecker: createProvenanceChecker({ request }) });
     const { rerender } = render(<NowPlayingView {...p} />);
     await act(async () => {});

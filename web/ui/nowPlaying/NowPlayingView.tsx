@@ -87,7 +87,11 @@ function TrackCover({ track, address }: { track: Track; address: string | null }
     return <img className="now-playing__cover" src={address} alt={track.title} draggable={false} onError={() => setFailed(address)} />;
   }
   return (
-    <div className="now-playing__cover now-playing__cover--gradient" style={{ background: gradientForName(track.title) }} aria-hidden="true">
+    <div
+      className="now-playing__cover now-playing__cover--gradient"
+      style={{ background: gradientForName(track.title) }}
+      aria-hidden="true"
+    >
       <Music className="now-playing__cover-icon" strokeWidth={1.25} />
     </div>
   );
@@ -224,14 +228,26 @@ export function NowPlayingView(props: NowPlayingViewProps) {
                         <li className="now-playing__tag">{genreName(track.genre)}</li>
                         {track.energy ? <li className="now-playing__tag">Énergie {track.energy}/100</li> : null}
                         {track.camelot ? <li className="now-playing__tag">Camelot {track.camelot}</li> : null}
-                        <li className="now-playing__tag now-playing__tag--badge" title={USAGE_PRO_TIP} aria-label="Catalogue IA usage professionnel">
+                        <li
+                          className="now-playing__tag now-playing__tag--badge"
+                          title={USAGE_PRO_TIP}
+                          aria-label="Catalogue IA usage professionnel"
+                        >
                           ✓ Usage pro
                         </li>
-                        <li className="now-playing__tag now-playing__tag--badge" title={AI_ACT_TIP} aria-label="Musique IA conforme AI Act art.50">
+                        <li
+                          className="now-playing__tag now-playing__tag--badge"
+                          title={AI_ACT_TIP}
+                          aria-label="Musique IA conforme AI Act art.50"
+                        >
                           ✓ IA — AI Act
                         </li>
                         {provenance === 'verified' ? (
-                          <li className="now-playing__tag now-playing__tag--badge now-playing__tag--verified" title={C2PA_VERIFIED} aria-label={C2PA_VERIFIED}>
+                          <li
+                            className="now-playing__tag now-playing__tag--badge now-playing__tag--verified"
+                            title={C2PA_VERIFIED}
+                            aria-label={C2PA_VERIFIED}
+                          >
                             ✓ C2PA
                           </li>
                         ) : (
@@ -261,13 +277,28 @@ export function NowPlayingView(props: NowPlayingViewProps) {
                       </div>
 
                       <div className="now-playing__transport">
-                        <button type="button" className="now-playing__icon-button" aria-label="Précédent" onClick={withMobileHaptic(props.onPrevious)}>
+                        <button
+                          type="button"
+                          className="now-playing__icon-button"
+                          aria-label="Précédent"
+                          onClick={withMobileHaptic(props.onPrevious)}
+                        >
                           <SkipBack size={32} fill="currentColor" />
                         </button>
-                        <button type="button" className="now-playing__play" aria-label={isPlaying ? 'Pause' : 'Lecture'} onClick={props.onTogglePlay}>
+                        <button
+                          type="button"
+                          className="now-playing__play"
+                          aria-label={isPlaying ? 'Pause' : 'Lecture'}
+                          onClick={props.onTogglePlay}
+                        >
                           {isPlaying ? <Pause size={40} fill="currentColor" /> : <Play size={40} fill="currentColor" />}
                         </button>
-                        <button type="button" className="now-playing__icon-button" aria-label="Suivant" onClick={withMobileHaptic(props.onNext)}>
+                        <button
+                          type="button"
+                          className="now-playing__icon-button"
+                          aria-label="Suivant"
+                          onClick={withMobileHaptic(props.onNext)}
+                        >
                           <SkipForward size={32} fill="currentColor" />
                         </button>
                       </div>
@@ -297,7 +328,13 @@ export function NowPlayingView(props: NowPlayingViewProps) {
                             style={{ '--fill': `${volumePercent}%` } as CSSProperties}
                           />
                         </label>
-                        <button type="button" className="now-playing__icon-button" aria-label="Ouvrir la file de lecture" title="File d'attente" onClick={props.onOpenQueue}>
+                        <button
+                          type="button"
+                          className="now-playing__icon-button"
+                          aria-label="Ouvrir la file de lecture"
+                          title="File d'attente"
+                          onClick={props.onOpenQueue}
+                        >
                           <ListMusic size={24} />
                         </button>
                         {pip.supported ? (

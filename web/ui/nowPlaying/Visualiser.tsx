@@ -24,5 +24,7 @@ export function Visualiser({ playing, frequencyData, canvasRef }: VisualiserProp
   useEffect(() => {
     paintFrame(canvasRef.current, frequencyData, playing);
   }, [canvasRef, frequencyData, playing]);
-  return <canvas ref={canvasRef} className="now-playing__visualiser" width={VISUALISER_WIDTH} height={VISUALISER_HEIGHT} aria-hidden="true" />;
+  return (
+    <canvas ref={canvasRef} className="now-playing__visualiser" width={VISUALISER_WIDTH} height={VISUALISER_HEIGHT} aria-hidden="true" />
+  );
 }

@@ -29,18 +29,17 @@ export function AIDisclosureModal() {
         >
           <Dialog.Title className="ai-disclosure__title">Information importante (AI Act art. 50)</Dialog.Title>
           <p id="ai-disclosure-text" className="ai-disclosure__text">
-            La musique diffusée par Calmeria est générée intégralement par intelligence artificielle. Aucune œuvre n'est
-            créée par un humain identifié. Conformément à l'article 50 du règlement européen 2024/1689 sur l'intelligence
-            artificielle (AI Act), nous vous informons explicitement de cette génération automatique.
+            La musique diffusée par Calmeria est générée intégralement par intelligence artificielle. Aucune œuvre n'est créée par un humain
+            identifié. Conformément à l'article 50 du règlement européen 2024/1689 sur l'intelligence artificielle (AI Act), nous vous
+            informons explicitement de cette génération automatique.
           </p>
           <p className="ai-disclosure__text">
             <strong>Conséquences :</strong>
           </p>
           <ul className="ai-disclosure__list">
             <li>
-              Catalogue hors répertoire SACEM (musique IA non-gérée). En cas de réclamation SPRE, Calmeria accompagne
-              l'établissement dans sa défense (justificatifs, attestation, argumentaire). Cette assistance n'est pas une
-              garantie financière — voir CGV art. 3.
+              Catalogue hors répertoire SACEM (musique IA non-gérée). En cas de réclamation SPRE, Calmeria accompagne l'établissement dans
+              sa défense (justificatifs, attestation, argumentaire). Cette assistance n'est pas une garantie financière — voir CGV art. 3.
             </li>
             <li>Chaque morceau possède un manifest C2PA vérifiable attestant son origine IA.</li>
             <li>Vous pouvez consulter à tout moment le détail dans Paramètres &gt; Conformité.</li>

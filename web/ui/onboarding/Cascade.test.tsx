@@ -112,7 +112,9 @@ describe('Cascade', () => {
 
   it('"Lancer maintenant" plays the signature and completes; a card plays its own tracks', async () => {
     const started: number[][] = [];
-    const { onComplete } = renderCascade({ failed: false, playlists: PLAYLISTS }, (tracks) => started.push(tracks.map((track) => track.id)));
+    const { onComplete } = renderCascade({ failed: false, playlists: PLAYLISTS }, (tracks) =>
+      started.push(tracks.map((track) => track.id)),
+    );
     await advance(3000);
     fireEvent.click(screen.getByRole('button', { name: /Pas de côté/ }));
     expect(started).toEqual([[8]]);

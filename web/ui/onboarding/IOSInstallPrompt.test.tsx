@@ -2,7 +2,8 @@ import { act, render } from '@testing-library/react';
 import { ONBOARDING_NOTICES } from '../../core/onboarding/onboardingNotices';
 import { IOSInstallPrompt, isIOSUserAgent } from './IOSInstallPrompt';
 
-const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.4 Mobile/15E148 Safari/604.1';
+const IPHONE =
+  'Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.4 Mobile/15E148 Safari/604.1';
 
 afterEach(() => vi.useRealTimers());
 

@@ -165,8 +165,20 @@ describe('Onboarding', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Continuer →' }));
 
     expect(await screen.findByText('Analyse de votre Hôtel…')).toBeInTheDocument();
-    const identity = { legalName: 'SAS Grand Hôtel', siret: '12345678901234', representativeName: 'Luc Martin', address: '1 place du Port', sonorizedZones: '' };
-    await vi.waitFor(() => expect(calls.map((call) => call.path).sort()).toEqual(['businessProfile.setEstablishmentIdentity', 'playlists.generateMadeForYou', 'userPreferences.set']));
+    const identity = {
+      legalName: 'SAS Grand Hôtel',
+      siret: '12345678901234',
+      representativeName: 'Luc Martin',
+      address: '1 place du Port',
+      sonorizedZones: '',
+    };
+    await vi.waitFor(() =>
+      expect(calls.map((call) => call.path).sort()).toEqual([
+        'businessProfile.setEstablishmentIdentity',
+        'playlists.generateMadeForYou',
+        'userPreferences.set',
+      ]),
+    );
     expect(calls.find((call) => call.path === 'businessProfile.setEstablishmentIdentity')?.input).toEqual(identity);
     await vi.waitFor(() => expect(localStorage.getItem('calmeria:identity-pending')).toBeNull());
     expect(await screen.findByRole('heading', { name: 'Presque prêt…' }, { timeout: 6000 })).toBeInTheDocument();

@@ -48,9 +48,19 @@ function startList(tracks: Track[]): void {
 
 function ProgressBar({ step }: { step: number }) {
   return (
-    <div className="onboarding-progress" role="progressbar" aria-label="Progression" aria-valuemin={1} aria-valuemax={STEP_COUNT} aria-valuenow={step + 1}>
+    <div
+      className="onboarding-progress"
+      role="progressbar"
+      aria-label="Progression"
+      aria-valuemin={1}
+      aria-valuemax={STEP_COUNT}
+      aria-valuenow={step + 1}
+    >
       {Array.from({ length: STEP_COUNT }, (_, index) => (
-        <span key={index} className={index <= step ? 'onboarding-progress__segment onboarding-progress__segment--active' : 'onboarding-progress__segment'} />
+        <span
+          key={index}
+          className={index <= step ? 'onboarding-progress__segment onboarding-progress__segment--active' : 'onboarding-progress__segment'}
+        />
       ))}
     </div>
   );
@@ -148,19 +158,40 @@ export function Onboarding() {
           />
         );
       case 2:
-        return <EnergyStep answers={answers} onBack={back} onNext={next} onChange={(level) => setAnswers((current) => answer(current, 'energyLevel', level))} />;
+        return (
+          <EnergyStep
+            answers={answers}
+            onBack={back}
+            onNext={next}
+            onChange={(level) => setAnswers((current) => answer(current, 'energyLevel', level))}
+          />
+        );
       case 3:
         return (
-          <LyricsStep answers={answers} onBack={back} onNext={next} onChoose={(choice) => setAnswers((current) => answer(current, 'lyricsPreference', choice))} />
+          <LyricsStep
+            answers={answers}
+            onBack={back}
+            onNext={next}
+            onChoose={(choice) => setAnswers((current) => answer(current, 'lyricsPreference', choice))}
+          />
         );
       case 4:
-        return <DaypartStep answers={answers} onBack={back} onNext={next} onChoose={(mode) => setAnswers((current) => answer(current, 'daypartMode', mode))} />;
+        return (
+          <DaypartStep
+            answers={answers}
+            onBack={back}
+            onNext={next}
+            onChoose={(mode) => setAnswers((current) => answer(current, 'daypartMode', mode))}
+          />
+        );
       case 5:
         return (
           <AvoidStep
             answers={answers}
             onBack={back}
-            onToggle={(filter) => setAnswers((current) => answer(current, 'negativeFilters', toggleFilter(current.negativeFilters, filter)))}
+            onToggle={(filter) =>
+              setAnswers((current) => answer(current, 'negativeFilters', toggleFilter(current.negativeFilters, filter)))
+            }
             onAcceptAll={() => {
               setAnswers((current) => answer(current, 'negativeFilters', []));
               setStep(IDENTITY_STEP);

@@ -46,13 +46,7 @@ export function StepFrame({ title, text, children }: { title: string; text: Reac
   );
 }
 
-export function StepNav({
-  onBack,
-  children,
-}: {
-  onBack: () => void;
-  children: ReactNode;
-}) {
+export function StepNav({ onBack, children }: { onBack: () => void; children: ReactNode }) {
   return (
     <div className="onboarding-nav">
       <button type="button" className="button onboarding-nav__back" onClick={onBack}>
@@ -104,10 +98,18 @@ export function BusinessStep({ reducedMotion, onChoose }: { reducedMotion: boole
   );
 }
 
-export function MoodStep({ answers, onBack, onNext, onToggle }: Omit<StepProps, 'reducedMotion'> & { onToggle: (mood: OnboardingMood) => void }) {
+export function MoodStep({
+  answers,
+  onBack,
+  onNext,
+  onToggle,
+}: Omit<StepProps, 'reducedMotion'> & { onToggle: (mood: OnboardingMood) => void }) {
   const count = answers.moods.length;
   return (
-    <StepFrame title="Quelle ambiance vous ressemble ?" text="Sélectionnez 1 à 3 ambiances qui vous parlent. Vous pourrez ajuster à tout moment.">
+    <StepFrame
+      title="Quelle ambiance vous ressemble ?"
+      text="Sélectionnez 1 à 3 ambiances qui vous parlent. Vous pourrez ajuster à tout moment."
+    >
       <p className="onboarding-counter" aria-live="polite">{`${count}/${MAX_MOODS} sélectionnées`}</p>
       <div className="onboarding-grid">
         {MOOD_CHOICES.map((mood) => {
@@ -135,10 +137,18 @@ export function MoodStep({ answers, onBack, onNext, onToggle }: Omit<StepProps, 
   );
 }
 
-export function EnergyStep({ answers, onBack, onNext, onChange }: Omit<StepProps, 'reducedMotion'> & { onChange: (level: EnergyLevel) => void }) {
+export function EnergyStep({
+  answers,
+  onBack,
+  onNext,
+  onChange,
+}: Omit<StepProps, 'reducedMotion'> & { onChange: (level: EnergyLevel) => void }) {
   // The recommendation shows until the slider moves during this visit of the step.
   const [moved, setMoved] = useState(false);
-  const position = Math.max(0, ENERGY_CHOICES.findIndex((choice) => choice.id === answers.energyLevel));
+  const position = Math.max(
+    0,
+    ENERGY_CHOICES.findIndex((choice) => choice.id === answers.energyLevel),
+  );
   return (
     <StepFrame title="Quelle énergie au quotidien ?" text="Une bande sonore plutôt posée, équilibrée, ou qui donne du peps ?">
       <div className="onboarding-energy">
@@ -173,7 +183,12 @@ export function EnergyStep({ answers, onBack, onNext, onChange }: Omit<StepProps
   );
 }
 
-export function LyricsStep({ answers, onBack, onNext, onChoose }: Omit<StepProps, 'reducedMotion'> & { onChoose: (choice: LyricsPreference) => void }) {
+export function LyricsStep({
+  answers,
+  onBack,
+  onNext,
+  onChoose,
+}: Omit<StepProps, 'reducedMotion'> & { onChoose: (choice: LyricsPreference) => void }) {
   return (
     <StepFrame
       title="Avec ou sans paroles ?"
@@ -198,7 +213,12 @@ export function LyricsStep({ answers, onBack, onNext, onChoose }: Omit<StepProps
   );
 }
 
-export function DaypartStep({ answers, onBack, onNext, onChoose }: Omit<StepProps, 'reducedMotion'> & { onChoose: (mode: DaypartMode) => void }) {
+export function DaypartStep({
+  answers,
+  onBack,
+  onNext,
+  onChoose,
+}: Omit<StepProps, 'reducedMotion'> & { onChoose: (mode: DaypartMode) => void }) {
   // The recommendation shows until a card is chosen during this visit of the step.
   const [chosen, setChosen] = useState(false);
   return (

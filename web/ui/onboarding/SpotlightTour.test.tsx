@@ -38,7 +38,16 @@ function renderTour(ids: string[], { withBack = true, waitMs = 8000 } = {}) {
   const view = (targets: string[]) => (
     <>
       <Targets ids={targets} />
-      <SpotlightTour tour="player" steps={STEPS} allowed attempt="a" waitMs={waitMs} withBack={withBack} finishLabel="Terminer" onEnd={onEnd} />
+      <SpotlightTour
+        tour="player"
+        steps={STEPS}
+        allowed
+        attempt="a"
+        waitMs={waitMs}
+        withBack={withBack}
+        finishLabel="Terminer"
+        onEnd={onEnd}
+      />
     </>
   );
   const result = render(view(ids));

@@ -18,9 +18,12 @@ describe('tour tooltip position', () => {
     ['a target at the bottom right, tooltip below', { top: 760, left: 1250, width: 30, height: 30 }, 'bottom', { left: 968, top: 648 }],
     ['a target at the top, tooltip above', { top: 20, left: 600, width: 100, height: 30 }, 'top', { left: 500, top: 12 }],
     ['the sidebar, tooltip to its right', { top: 0, left: 0, width: 280, height: 800 }, 'right', { left: 294, top: 330 }],
-  ] as [string, Box, Placement, { left: number; top: number }][])('stays 12 px inside the window for %s', (_label, box, placement, expected) => {
-    expect(tooltipPosition(box, placement, 140, viewport)).toEqual(expected);
-  });
+  ] as [string, Box, Placement, { left: number; top: number }][])(
+    'stays 12 px inside the window for %s',
+    (_label, box, placement, expected) => {
+      expect(tooltipPosition(box, placement, 140, viewport)).toEqual(expected);
+    },
+  );
 
   it('lights 6 px around the target', () => {
     expect(spotlightBox(target)).toEqual({ top: 294, left: 494, width: 212, height: 52 });

@@ -12,10 +12,20 @@ import { DRAWER_QUERY, useMediaQuery } from '../components/useIsMobile';
 import { SpotlightTour, type TourStep } from './SpotlightTour';
 
 export const PLAYER_TOUR_STEPS: readonly TourStep[] = Object.freeze([
-  { target: '[data-tour="search-bar"]', title: 'Recherche', text: "Trouvez n'importe quelle ambiance en quelques mots.", placement: 'bottom' },
+  {
+    target: '[data-tour="search-bar"]',
+    title: 'Recherche',
+    text: "Trouvez n'importe quelle ambiance en quelques mots.",
+    placement: 'bottom',
+  },
   { target: '[data-tour="sidebar-nav"]', title: 'Navigation', text: 'Accueil, Explorer, Bibliothèque — tout est là.', placement: 'right' },
   { target: '[data-tour="resume-listening"]', title: 'Reprise', text: 'Reprenez votre dernière session en un clic.', placement: 'top' },
-  { target: '[data-tour="player-controls"]', title: 'Contrôles', text: 'Lecture, like, queue, plein écran — tout en bas.', placement: 'top' },
+  {
+    target: '[data-tour="player-controls"]',
+    title: 'Contrôles',
+    text: 'Lecture, like, queue, plein écran — tout en bas.',
+    placement: 'top',
+  },
 ]);
 
 export const PLAYLIST_TOUR_STEPS: readonly TourStep[] = Object.freeze([
@@ -25,7 +35,12 @@ export const PLAYLIST_TOUR_STEPS: readonly TourStep[] = Object.freeze([
     text: "Cette playlist fait partie du catalogue Calmeria. Elle n'apparaît pas dans Vos playlists tant que vous ne l'ajoutez pas.",
     placement: 'bottom',
   },
-  { target: '[data-tour="playlist-add-cta"]', title: 'Ajouter à ma biblio', text: "Cliquez ici pour l'ajouter à votre bibliothèque.", placement: 'bottom' },
+  {
+    target: '[data-tour="playlist-add-cta"]',
+    title: 'Ajouter à ma biblio',
+    text: "Cliquez ici pour l'ajouter à votre bibliothèque.",
+    placement: 'bottom',
+  },
 ]);
 
 const PLAYER_TOUR_WAIT_MS = 8000;

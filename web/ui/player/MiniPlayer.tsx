@@ -66,7 +66,11 @@ export function MiniPlayer({ track, progress, onOpenFullscreen }: MiniPlayerProp
           player.setIsPlaying((playing) => !playing);
         }}
       >
-        {player.isPlaying ? <Pause size={22} fill="currentColor" aria-hidden="true" /> : <Play size={22} fill="currentColor" aria-hidden="true" />}
+        {player.isPlaying ? (
+          <Pause size={22} fill="currentColor" aria-hidden="true" />
+        ) : (
+          <Play size={22} fill="currentColor" aria-hidden="true" />
+        )}
       </button>
     </div>
   );

@@ -13,7 +13,6 @@ vi.setConfig({ testTimeout: 20_000 });
 
 const [first, second] = TRACKS;
 
-
 function withCurrentTrack(track: Track = first, fields: { currentTime?: number; duration?: number } = {}) {
   usePlayerStore.setState({ currentTrack: track, playlist: [first, second], currentTrackIndex: 0, ...fields });
 }
@@ -79,7 +78,17 @@ describe('Player', () => {
     expect(within(region).getByTestId('player-elapsed')).toHaveTextContent('0:12');
     expect(within(region).getByTestId('player-duration')).toHaveTextContent('1:30');
     const progress = within(region).getByRole('slider', { name: 'Progression de la piste' });
-    vi.spyOn(progress, 'getBoundingClientRect').mockReturnValue({ left: 300, width: 400, top: 0, height: 16, right: 700, bottom: 16, x: 300, y: 0, toJSON: () => ({}) });
+    vi.spyOn(progress, 'getBoundingClientRect').mockReturnValue({
+      left: 300,
+      width: 400,
+      top: 0,
+      height: 16,
+      right: 700,
+      bottom: 16,
+      x: 300,
+      y: 0,
+      toJSON: () => ({}),
+    });
     fireEvent.click(progress, { clientX: 500 });
     expect(usePlayerStore.getState().currentTime).toBe(45);
     expect(within(region).getByTestId('player-elapsed')).toHaveTextContent('0:45');

@@ -63,19 +63,41 @@ export function TransportControls({
       >
         {PLAY_MODE_ICONS[playMode]}
       </button>
-      <button type="button" className="player-button player-button--seek" aria-label="Reculer de 10 secondes" title="Reculer 10s" onClick={() => onSeekRelative(-10)}>
+      <button
+        type="button"
+        className="player-button player-button--seek"
+        aria-label="Reculer de 10 secondes"
+        title="Reculer 10s"
+        onClick={() => onSeekRelative(-10)}
+      >
         <JumpIcon forward={false} />
       </button>
       <button type="button" className="player-button" aria-label="Piste précédente" title="Piste précédente" onClick={onPrevious}>
         <SkipBack size={20} fill="currentColor" aria-hidden="true" />
       </button>
-      <button type="button" className="player-button player-button--play" aria-label={playLabel} title={isPlaying ? 'Pause' : 'Lecture'} onClick={onTogglePlay}>
-        {isPlaying ? <Pause size={22} fill="currentColor" aria-hidden="true" /> : <Play size={22} fill="currentColor" className="play-icon" aria-hidden="true" />}
+      <button
+        type="button"
+        className="player-button player-button--play"
+        aria-label={playLabel}
+        title={isPlaying ? 'Pause' : 'Lecture'}
+        onClick={onTogglePlay}
+      >
+        {isPlaying ? (
+          <Pause size={22} fill="currentColor" aria-hidden="true" />
+        ) : (
+          <Play size={22} fill="currentColor" className="play-icon" aria-hidden="true" />
+        )}
       </button>
       <button type="button" className="player-button" aria-label="Piste suivante" title="Piste suivante" onClick={onNext}>
         <SkipForward size={20} fill="currentColor" aria-hidden="true" />
       </button>
-      <button type="button" className="player-button player-button--seek" aria-label="Avancer de 10 secondes" title="Avancer 10s" onClick={() => onSeekRelative(10)}>
+      <button
+        type="button"
+        className="player-button player-button--seek"
+        aria-label="Avancer de 10 secondes"
+        title="Avancer 10s"
+        onClick={() => onSeekRelative(10)}
+      >
         <JumpIcon forward />
       </button>
       <button

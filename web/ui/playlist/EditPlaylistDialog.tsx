@@ -23,7 +23,15 @@ export interface EditPlaylistDialogProps {
   processPhoto?: (file: File) => Promise<PhotoResult>;
 }
 
-function EditForm({ playlist, processPhoto, onDone }: { playlist: EditPlaylistDialogProps['playlist']; processPhoto: (file: File) => Promise<PhotoResult>; onDone: () => void }) {
+function EditForm({
+  playlist,
+  processPhoto,
+  onDone,
+}: {
+  playlist: EditPlaylistDialogProps['playlist'];
+  processPhoto: (file: File) => Promise<PhotoResult>;
+  onDone: () => void;
+}) {
   const [name, setName] = useState(playlist.name);
   const [description, setDescription] = useState(playlist.description ?? '');
   const [cover, setCover] = useState<string | null>(playlist.cover ?? null);
@@ -115,7 +123,12 @@ function EditForm({ playlist, processPhoto, onDone }: { playlist: EditPlaylistDi
   );
 }
 
-export function EditPlaylistDialog({ open, onOpenChange, playlist, processPhoto = (file) => photoFromFile(file) }: EditPlaylistDialogProps) {
+export function EditPlaylistDialog({
+  open,
+  onOpenChange,
+  playlist,
+  processPhoto = (file) => photoFromFile(file),
+}: EditPlaylistDialogProps) {
   return (
     <Dialog.Root open={open} onOpenChange={onOpenChange}>
       <Dialog.Portal>

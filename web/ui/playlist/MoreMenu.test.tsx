@@ -47,7 +47,7 @@ describe('more menu cascade', () => {
     expect(screen.getByRole('menu', { name: "Plus d'options" })).toBeInTheDocument();
   });
 
-  it('lists the shop\'s playlists and hands the chosen one over, closing the menu', () => {
+  it("lists the shop's playlists and hands the chosen one over, closing the menu", () => {
     const props = renderMenu();
     fireEvent.click(screen.getByRole('menuitem', { name: /Ajouter à la playlist/ }));
     fireEvent.click(screen.getByRole('menuitem', { name: 'Terrasse' }));
@@ -64,7 +64,7 @@ describe('more menu cascade', () => {
     expect(props.onToggleMembership).toHaveBeenCalledTimes(1);
   });
 
-  it('has no membership item for the shop\'s own playlist, whose edit and delete are enabled', () => {
+  it("has no membership item for the shop's own playlist, whose edit and delete are enabled", () => {
     const props = renderMenu({ showMembership: false, editable: true });
     expect(screen.queryByRole('menuitem', { name: /bibliothèque/ })).not.toBeInTheDocument();
     const edit = screen.getByRole('menuitem', { name: 'Modifier les informations' });

@@ -84,7 +84,14 @@ export function MoreMenu(props: MoreMenuProps) {
       {open ? (
         <div className="playlist-menu" role="menu" aria-label="Plus d'options" onKeyDown={moveFocusInMenu}>
           <div className="more-menu__cascade" onPointerEnter={openSub} onPointerLeave={scheduleSubClose}>
-            <button type="button" role="menuitem" className="playlist-menu__item" aria-haspopup="menu" aria-expanded={subOpen} onClick={openSub}>
+            <button
+              type="button"
+              role="menuitem"
+              className="playlist-menu__item"
+              aria-haspopup="menu"
+              aria-expanded={subOpen}
+              onClick={openSub}
+            >
               <ListPlus size={16} aria-hidden="true" />
               Ajouter à la playlist
               <ChevronRight size={16} aria-hidden="true" className="playlist-menu__chevron" />
@@ -93,7 +100,13 @@ export function MoreMenu(props: MoreMenuProps) {
               <div className="playlist-menu playlist-menu--sub" role="menu" aria-label="Ajouter à la playlist" onKeyDown={moveFocusInMenu}>
                 <div className="playlist-menu__list">
                   {userPlaylists.map((playlist) => (
-                    <button key={playlist.id} type="button" role="menuitem" className="playlist-menu__item" onClick={then(() => props.onAddAllTo(playlist))}>
+                    <button
+                      key={playlist.id}
+                      type="button"
+                      role="menuitem"
+                      className="playlist-menu__item"
+                      onClick={then(() => props.onAddAllTo(playlist))}
+                    >
                       {playlist.name}
                     </button>
                   ))}
@@ -132,7 +145,14 @@ export function MoreMenu(props: MoreMenuProps) {
           </button>
           <div className="playlist-menu__divider" role="separator" />
           <span className="playlist-menu__tip" title={ownOnly}>
-            <button type="button" role="menuitem" className="playlist-menu__item" disabled={!editable} title={ownOnly} onClick={then(props.onEdit)}>
+            <button
+              type="button"
+              role="menuitem"
+              className="playlist-menu__item"
+              disabled={!editable}
+              title={ownOnly}
+              onClick={then(props.onEdit)}
+            >
               <Pencil size={16} aria-hidden="true" />
               Modifier les informations
             </button>

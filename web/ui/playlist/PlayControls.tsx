@@ -76,8 +76,8 @@ export function PlayControls({ order, onOrderChange, onPlay }: PlayControlsProps
           <div className="play-order-menu__info">
             <strong>Découvrez la Lecture intelligente</strong>
             <p>
-              Une nouvelle façon d'écouter en lecture aléatoire. Découvrez des nouveautés en intégrant à votre playlist des
-              recommandations adaptées à l'ambiance de votre commerce.
+              Une nouvelle façon d'écouter en lecture aléatoire. Découvrez des nouveautés en intégrant à votre playlist des recommandations
+              adaptées à l'ambiance de votre commerce.
             </p>
           </div>
         </div>

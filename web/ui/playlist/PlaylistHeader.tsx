@@ -10,13 +10,7 @@ export function headerBackground(color: string | null): string {
 export function PlaylistHeader({ playlist, tracks }: { playlist: ShownPlaylist; tracks: readonly Track[] }) {
   return (
     <header className="playlist-header" style={{ background: headerBackground(playlist.color) }}>
-      <PlaylistCover
-        className="playlist-header__cover"
-        cover={playlist.cover}
-        name={playlist.name}
-        icon={playlist.icon}
-        size={200}
-      />
+      <PlaylistCover className="playlist-header__cover" cover={playlist.cover} name={playlist.name} icon={playlist.icon} size={200} />
       <div className="playlist-header__text">
         <span className="playlist-header__label">PLAYLIST</span>
         <h1 className="playlist-header__name">{playlist.name}</h1>

@@ -44,7 +44,13 @@ function SimilarCard({ playlist, onOpen, onPlay }: { playlist: CuratedPlaylist; 
       onKeyDown={onKeyDown}
     >
       <div className="similar-card__cover">
-        <PlaylistCover cover={playlist.cover} name={playlist.name} icon={playlist.icon} size={180} style={{ width: '100%', height: 'auto' }} />
+        <PlaylistCover
+          cover={playlist.cover}
+          name={playlist.name}
+          icon={playlist.icon}
+          size={180}
+          style={{ width: '100%', height: 'auto' }}
+        />
         <button
           type="button"
           className="similar-card__play"

@@ -71,9 +71,7 @@ export function TrackRow({ track, position, liked, isCurrent, onPlay, onToggleLi
           <Heart size={18} aria-hidden="true" fill={liked ? 'currentColor' : 'none'} />
         </button>
       </span>
-      <span className="track-row__cell track-row__add">
-        {addCell}
-      </span>
+      <span className="track-row__cell track-row__add">{addCell}</span>
     </div>
   );
 }

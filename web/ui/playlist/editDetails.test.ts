@@ -16,7 +16,9 @@ describe('changed details', () => {
   });
 
   it('counts an absent stored description as empty text', () => {
-    expect(changedDetails({ name: 'A', description: undefined, cover: null }, { name: 'A', description: '', cover: null }).fields).toEqual([]);
+    expect(changedDetails({ name: 'A', description: undefined, cover: null }, { name: 'A', description: '', cover: null }).fields).toEqual(
+      [],
+    );
     expect(changedDetails({ name: 'A', description: undefined }, { name: 'A', description: 'x' }).patch).toEqual({ description: 'x' });
   });
 });

@@ -33,7 +33,7 @@ describe('play orders', () => {
   });
 
   it.each([
-    ['the shop\'s type', 'gym', 'gym'],
+    ["the shop's type", 'gym', 'gym'],
     ['café when the shop has none', undefined, 'cafe'],
   ])('smart order plays the mood arc of the whole catalogue for %s, even for an empty playlist', (_label, businessType, expectedType) => {
     const plan = planPlayback('smart', [], { playlistId: 'p', businessType, now: noon });

@@ -53,7 +53,10 @@ export function browserSharePlatform(): SharePlatform {
  * The share sheet when the platform has one, otherwise the clipboard; `playlist_shared` only when it
  * worked. A failure or a cancelled sheet is silent.
  */
-export async function sharePlaylist(playlist: { id: string; name: string }, platform: SharePlatform = browserSharePlatform()): Promise<void> {
+export async function sharePlaylist(
+  playlist: { id: string; name: string },
+  platform: SharePlatform = browserSharePlatform(),
+): Promise<void> {
   const url = playlistAddress(platform.origin, playlist.id);
   try {
     if (platform.share) {

@@ -8,13 +8,34 @@ function fileOf(type: string, size: number): File {
 
 describe('playlist photo', () => {
   it.each([
-    [{ width: 2000, height: 1000 }, { width: 512, height: 256 }],
-    [{ width: 1000, height: 2000 }, { width: 256, height: 512 }],
-    [{ width: 300, height: 200 }, { width: 300, height: 200 }],
-    [{ width: 512, height: 512 }, { width: 512, height: 512 }],
-    [{ width: 1500, height: 1000 }, { width: 512, height: 341 }],
-    [{ width: 1500, height: 1001 }, { width: 512, height: 342 }],
-    [{ width: 4000, height: 3 }, { width: 512, height: 1 }],
+    [
+      { width: 2000, height: 1000 },
+      { width: 512, height: 256 },
+    ],
+    [
+      { width: 1000, height: 2000 },
+      { width: 256, height: 512 },
+    ],
+    [
+      { width: 300, height: 200 },
+      { width: 300, height: 200 },
+    ],
+    [
+      { width: 512, height: 512 },
+      { width: 512, height: 512 },
+    ],
+    [
+      { width: 1500, height: 1000 },
+      { width: 512, height: 341 },
+    ],
+    [
+      { width: 1500, height: 1001 },
+      { width: 512, height: 342 },
+    ],
+    [
+      { width: 4000, height: 3 },
+      { width: 512, height: 1 },
+    ],
   ])('scales %o to %o (longer side at most 512, never enlarged, rounded)', (source, expected) => {
     expect(scaledSize(source)).toEqual(expected);
   });

@@ -10,14 +10,24 @@ const fromHome: OpenedPlaylist = { id: 'daily-mix', name: 'Votre mix', dynamicTr
 describe('the shown playlist', () => {
   it.each([
     ['a user playlist, live', 'pl-1', [own], null, { source: 'user', name: 'Ma sélection', isUserPlaylist: true }],
-    ['the user playlist even when the current one has its id', 'pl-1', [own], { id: 'pl-1', name: 'Ancien nom' }, { source: 'user', name: 'Ma sélection' }],
+    [
+      'the user playlist even when the current one has its id',
+      'pl-1',
+      [own],
+      { id: 'pl-1', name: 'Ancien nom' },
+      { source: 'user', name: 'Ma sélection' },
+    ],
     ['the current playlist with a generated list', 'daily-mix', [], fromHome, { source: 'current', name: 'Votre mix', isDefault: false }],
     ['the curated playlist', 'movement', [own], fromHome, { source: 'curated', name: 'Movement', isDefault: true, isUserPlaylist: false }],
   ])('%s', (_label, id, users, current, expected) => {
     expect(resolveShownPlaylist(id, users, current as OpenedPlaylist | null)).toMatchObject(expected);
   });
 
-  it.each([['an unknown id', 'nope'], ['no id', undefined], ['an empty id', '']])('%s resolves to nothing', (_label, id) => {
+  it.each([
+    ['an unknown id', 'nope'],
+    ['no id', undefined],
+    ['an empty id', ''],
+  ])('%s resolves to nothing', (_label, id) => {
     expect(resolveShownPlaylist(id, [own], fromHome)).toBeNull();
   });
 

@@ -45,7 +45,9 @@ function plainColour(value: unknown): string | null {
 }
 
 function isTrack(value: unknown): value is Track {
-  return typeof value === 'object' && value !== null && typeof (value as Loose).id === 'number' && typeof (value as Loose).file === 'string';
+  return (
+    typeof value === 'object' && value !== null && typeof (value as Loose).id === 'number' && typeof (value as Loose).file === 'string'
+  );
 }
 
 function normalise(record: Loose, source: PlaylistSource, isUserPlaylist: boolean): ShownPlaylist {

@@ -21,7 +21,9 @@ describe('similar playlists', () => {
     }
     // Nothing left out scores more than the last one kept.
     const kept = new Set(result.map((p) => p.id));
-    const best = Math.max(...CURATED_PLAYLISTS.filter((p) => p.id !== 'movement' && !kept.has(p.id)).map((p) => similarityScore(movement, p)));
+    const best = Math.max(
+      ...CURATED_PLAYLISTS.filter((p) => p.id !== 'movement' && !kept.has(p.id)).map((p) => similarityScore(movement, p)),
+    );
     expect(best).toBeLessThanOrEqual(scores[scores.length - 1]);
   });
 

@@ -46,7 +46,11 @@ function drawer() {
 
 function queuedTitles() {
   const list = screen.queryByTestId('queue-list');
-  return list ? within(list).getAllByRole('listitem').map((item) => within(item).getByText(/./, { selector: '.queue-row__title' }).textContent) : [];
+  return list
+    ? within(list)
+        .getAllByRole('listitem')
+        .map((item) => within(item).getByText(/./, { selector: '.queue-row__title' }).textContent)
+    : [];
 }
 
 const [a, b, c, d, e, f] = TRACKS;
@@ -139,9 +143,11 @@ describe('QueueDrawer', () => {
     const now = screen.getByRole('region', { name: 'En cours de lecture' });
     expect(within(now).getByText(f.title)).toBeInTheDocument();
     const recent = screen.getByRole('region', { name: 'Récemment joués' });
-    expect(within(recent).getAllByRole('listitem').map((item) => item.textContent)).toEqual(
-      [f, e, d, c, b].map((t) => t.title + t.artist),
-    );
+    expect(
+      within(recent)
+        .getAllByRole('listitem')
+        .map((item) => item.textContent),
+    ).toEqual([f, e, d, c, b].map((t) => t.title + t.artist));
     expect(within(recent).queryAllByRole('button')).toEqual([]);
   });
 

@@ -120,9 +120,7 @@ function QueueContent({ onClose, closeRef }: { onClose: () => void; closeRef: Re
             </div>
           ) : (
             <>
-              {queue.length > 0 ? (
-                <SortableQueue queue={queue} onReorder={setQueue} onPlay={playFromQueue} onRemove={remove} />
-              ) : null}
+              {queue.length > 0 ? <SortableQueue queue={queue} onReorder={setQueue} onPlay={playFromQueue} onRemove={remove} /> : null}
               {upcoming.length > 0 ? (
                 <>
                   {queue.length > 0 ? <p className="queue-divider">Depuis la playlist</p> : null}

@@ -1,12 +1,5 @@
 // The rows of the queue drawer: the user's queue (sortable), the upcoming list entries and the recent ones.
-import {
-  DndContext,
-  KeyboardSensor,
-  PointerSensor,
-  useSensor,
-  useSensors,
-  type DragEndEvent,
-} from '@dnd-kit/core';
+import { DndContext, KeyboardSensor, PointerSensor, useSensor, useSensors, type DragEndEvent } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { GripVertical, Play, X } from 'lucide-react';
@@ -50,16 +43,14 @@ function QueueEntry({ id, track, onPlay, onRemove }: QueueEntryProps) {
     <li
       ref={setNodeRef}
       className={isDragging ? 'queue-row queue-row--dragging' : 'queue-row'}
-      style={{ transform: CSS.Transform.toString(transform), transition, opacity: isDragging ? 0.5 : undefined, zIndex: isDragging ? 1 : undefined }}
+      style={{
+        transform: CSS.Transform.toString(transform),
+        transition,
+        opacity: isDragging ? 0.5 : undefined,
+        zIndex: isDragging ? 1 : undefined,
+      }}
     >
-      <button
-        type="button"
-        ref={setActivatorNodeRef}
-        className="queue-row__grip"
-        {...attributes}
-        {...listeners}
-        aria-label="Réorganiser"
-      >
+      <button type="button" ref={setActivatorNodeRef} className="queue-row__grip" {...attributes} {...listeners} aria-label="Réorganiser">
         <GripVertical size={16} aria-hidden="true" />
       </button>
       <TrackButton track={track} label={`Lire ${track.title} maintenant`} onPlay={onPlay} />

@@ -64,7 +64,9 @@ describe('InlineSearchBar', () => {
     expect(chip).toHaveAttribute('aria-pressed', 'true');
     const tracks = screen.getByRole('group', { name: 'Tracks' });
     expect(within(tracks).getByText('Tracks (filtré)')).toBeInTheDocument();
-    const titles = within(tracks).getAllByRole('option').map((option) => option.firstChild?.textContent);
+    const titles = within(tracks)
+      .getAllByRole('option')
+      .map((option) => option.firstChild?.textContent);
     expect(titles).toEqual(['Dîner aux Chandelles', 'Zen Garden', 'Soft Afternoon', 'Grand Hotel', 'Velvet Hours']);
     // The recent searches give way to the filtered results.
     expect(screen.queryByText('Recherches récentes')).toBeNull();

@@ -5,7 +5,17 @@
  * Keyboard: the arrows move through the results, Enter chooses, Escape closes the panel; the chips and
  * the recent searches are buttons reached with Tab.
  */
-import { useCallback, useDeferredValue, useEffect, useId, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent as ReactMouseEvent } from 'react';
+import {
+  useCallback,
+  useDeferredValue,
+  useEffect,
+  useId,
+  useMemo,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type MouseEvent as ReactMouseEvent,
+} from 'react';
 import { useSearchParams } from 'react-router';
 import { Clock, Mic, MicOff, Search, X } from 'lucide-react';
 import { useUserPlaylists } from '../../core/playlists/userPlaylists';
@@ -60,7 +70,13 @@ function Chip({ label, active, onToggle }: { label: string; active: boolean; onT
   );
 }
 
-export function InlineSearchBar({ onChooseTrack, onChoosePlaylist, onChooseGenre, placeholder = DEFAULT_PLACEHOLDER, speechRecognizer }: InlineSearchBarProps) {
+export function InlineSearchBar({
+  onChooseTrack,
+  onChoosePlaylist,
+  onChooseGenre,
+  placeholder = DEFAULT_PLACEHOLDER,
+  speechRecognizer,
+}: InlineSearchBarProps) {
   const [searchParams, setSearchParams] = useSearchParams();
   const [query, setQuery] = useState(() => searchParams.get('q') ?? '');
   const [open, setOpen] = useState(false);
@@ -80,15 +96,9 @@ export function InlineSearchBar({ onChooseTrack, onChoosePlaylist, onChooseGenre
   const voice = useVoiceSearch(onVoiceFinal, speechRecognizer);
 
   const { playlists: userPlaylists } = useUserPlaylists();
-  const playlistMatcher = useMemo(
-    () => createPlaylistMatcher<SearchPlaylist>([...CURATED_PLAYLISTS, ...userPlaylists]),
-    [userPlaylists],
-  );
+  const playlistMatcher = useMemo(() => createPlaylistMatcher<SearchPlaylist>([...CURATED_PLAYLISTS, ...userPlaylists]), [userPlaylists]);
   const deferredQuery = useDeferredValue(query);
-  const results = useMemo(
-    () => inlineResults(deferredQuery, filters, TRACKS, playlistMatcher),
-    [deferredQuery, filters, playlistMatcher],
-  );
+  const results = useMemo(() => inlineResults(deferredQuery, filters, TRACKS, playlistMatcher), [deferredQuery, filters, playlistMatcher]);
   const options = useMemo<Option[]>(
     () => [
       ...results.tracks.map((track): Option => ({ kind: 'track', key: `t${track.id}`, track })),

@@ -114,7 +114,10 @@ describe('SearchModal', () => {
   });
 
   it('finds the shop’s own playlists too', async () => {
-    localStorage.setItem('calmeria:user-playlists', JSON.stringify([{ id: 'pl-1', name: 'Soirée Tapas', description: '', trackIds: [1], createdAt: 1 }]));
+    localStorage.setItem(
+      'calmeria:user-playlists',
+      JSON.stringify([{ id: 'pl-1', name: 'Soirée Tapas', description: '', trackIds: [1], createdAt: 1 }]),
+    );
     const { reloadUserPlaylists } = await import('../../core/playlists/userPlaylists');
     reloadUserPlaylists();
     renderModal();
@@ -196,7 +199,10 @@ describe('the palette in the shell', () => {
     stop();
     expect(screen.getByTestId('location')).toHaveTextContent('/playlist/zen-wellness');
     expect(useUIStore.getState().currentPlaylist?.id).toBe('zen-wellness');
-    expect(events).toContainEqual(['playlist_played', { playlistId: 'zen-wellness', name: 'Zen Wellness', trackCount: 3, source: 'manual' }]);
+    expect(events).toContainEqual([
+      'playlist_played',
+      { playlistId: 'zen-wellness', name: 'Zen Wellness', trackCount: 3, source: 'manual' },
+    ]);
   });
 
   it('the genre "Tout" opens the explorer on all', async () => {

@@ -76,7 +76,13 @@ export function highlightMove(event: Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'me
   }
 }
 
-function PaletteBody({ matchers, onClose, onPlayTrack, onOpenPlaylist, onOpenGenre }: Omit<SearchModalProps, 'open'> & { matchers: PaletteMatchers }) {
+function PaletteBody({
+  matchers,
+  onClose,
+  onPlayTrack,
+  onOpenPlaylist,
+  onOpenGenre,
+}: Omit<SearchModalProps, 'open'> & { matchers: PaletteMatchers }) {
   const [query, setQuery] = useState('');
   const deferredQuery = useDeferredValue(query);
   const groups = useMemo(() => toGroups(paletteResults(matchers, deferredQuery)), [matchers, deferredQuery]);
@@ -194,10 +200,7 @@ export function SearchModal({ open, onClose, ...choices }: SearchModalProps) {
   // Built once; the playlist matcher again only when the shop's own playlists change.
   const tracks = useMemo(() => createTrackMatcher(TRACKS), []);
   const genres = useMemo(() => createGenreMatcher(GENRES), []);
-  const playlists = useMemo(
-    () => createPlaylistMatcher<SearchPlaylist>([...CURATED_PLAYLISTS, ...userPlaylists]),
-    [userPlaylists],
-  );
+  const playlists = useMemo(() => createPlaylistMatcher<SearchPlaylist>([...CURATED_PLAYLISTS, ...userPlaylists]), [userPlaylists]);
   const matchers = useMemo<PaletteMatchers>(() => ({ tracks, playlists, genres }), [tracks, playlists, genres]);
   const returnFocus = useRef<HTMLElement | null>(null);
 

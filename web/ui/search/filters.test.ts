@@ -22,8 +22,20 @@ describe('passesFilters', () => {
     { bpm: 100, energy: 70, genre: 'lounge' as Track['genre'], active: filters({ energy: 'high' }), passes: true },
     { bpm: 100, energy: 50, genre: 'edm' as Track['genre'], active: filters({ genres: ['lounge', 'edm'] }), passes: true },
     { bpm: 100, energy: 50, genre: 'pop' as Track['genre'], active: filters({ genres: ['lounge', 'edm'] }), passes: false },
-    { bpm: 80, energy: 30, genre: 'lounge' as Track['genre'], active: filters({ genres: ['lounge'], tempo: 'slow', energy: 'low' }), passes: true },
-    { bpm: 80, energy: 30, genre: 'lounge' as Track['genre'], active: filters({ genres: ['lounge'], tempo: 'slow', energy: 'high' }), passes: false },
+    {
+      bpm: 80,
+      energy: 30,
+      genre: 'lounge' as Track['genre'],
+      active: filters({ genres: ['lounge'], tempo: 'slow', energy: 'low' }),
+      passes: true,
+    },
+    {
+      bpm: 80,
+      energy: 30,
+      genre: 'lounge' as Track['genre'],
+      active: filters({ genres: ['lounge'], tempo: 'slow', energy: 'high' }),
+      passes: false,
+    },
     { bpm: 300, energy: 100, genre: 'pop' as Track['genre'], active: NO_FILTERS, passes: true },
   ])('$genre at $bpm BPM, energy $energy, with $active → $passes', ({ bpm, energy, genre, active, passes }) => {
     expect(passesFilters(track(bpm, energy, genre), active)).toBe(passes);
@@ -60,7 +72,11 @@ describe('inlineResults', () => {
     expect(tracks.length).toBeGreaterThan(0);
     expect(tracks.length).toBeLessThanOrEqual(5);
     expect(tracks.every((t) => t.bpm <= 90)).toBe(true);
-    expect(tracks.map((t) => t.id)).toEqual(TRACKS.filter((t) => t.bpm <= 90).slice(0, 5).map((t) => t.id));
+    expect(tracks.map((t) => t.id)).toEqual(
+      TRACKS.filter((t) => t.bpm <= 90)
+        .slice(0, 5)
+        .map((t) => t.id),
+    );
     expect([found, genres]).toEqual([[], []]);
   });
 

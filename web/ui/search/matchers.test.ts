@@ -84,7 +84,16 @@ describe('palette results', () => {
     const results = paletteResults(
       {
         tracks: createTrackMatcher(Array.from({ length: 20 }, (_, i) => ({ ...TRACKS[0], id: 200 + i, title: `Jazz ${i}` }))),
-        playlists: createPlaylistMatcher(Array.from({ length: 20 }, (_, i) => ({ id: `p${i}`, name: `Jazz ${i}`, description: '', cover: null, trackIds: [], createdAt: 0 }))),
+        playlists: createPlaylistMatcher(
+          Array.from({ length: 20 }, (_, i) => ({
+            id: `p${i}`,
+            name: `Jazz ${i}`,
+            description: '',
+            cover: null,
+            trackIds: [],
+            createdAt: 0,
+          })),
+        ),
         genres: createGenreMatcher(Array.from({ length: 20 }, (_, i) => ({ ...GENRES[0], name: `Jazz ${i}` }))),
       },
       'jazz',

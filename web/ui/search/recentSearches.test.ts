@@ -92,7 +92,9 @@ describe('the stored list', () => {
   it('follows another window’s write', () => {
     const { result } = renderHook(() => useRecentSearches());
     act(() => {
-      window.dispatchEvent(new StorageEvent('storage', { key: STORAGE_KEYS.recentSearches, newValue: '["spa","bar"]', storageArea: localStorage }));
+      window.dispatchEvent(
+        new StorageEvent('storage', { key: STORAGE_KEYS.recentSearches, newValue: '["spa","bar"]', storageArea: localStorage }),
+      );
     });
     expect(result.current).toEqual(['spa', 'bar']);
   });

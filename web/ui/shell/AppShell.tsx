@@ -21,15 +21,7 @@ import { ProtectedRoute } from './ProtectedRoute';
 import { SearchPalette } from '../search/SearchPalette';
 import { QueueDrawerOverlay } from './queueOverlay';
 import { RouteSkeleton } from '../components/RouteSkeleton';
-import {
-  DisclosureSlot,
-  InstallPromptSlot,
-  OnboardingSlot,
-  PlayerHost,
-  PlayerOverlays,
-  SupportWidgetSlot,
-  TourSlot,
-} from './slots';
+import { DisclosureSlot, InstallPromptSlot, OnboardingSlot, PlayerHost, PlayerOverlays, SupportWidgetSlot, TourSlot } from './slots';
 import { TrackAnnouncer } from './TrackAnnouncer';
 import * as Views from './views';
 

@@ -39,9 +39,7 @@ export function MigrationBanner({ now = Date.now }: { now?: () => number }) {
 
   return (
     <div className="migration-banner" role="status" aria-live="polite">
-      <p className="migration-banner__text">
-        Nous avons réorganisé votre bibliothèque. Découvrez les nouvelles playlists Calmeria.
-      </p>
+      <p className="migration-banner__text">Nous avons réorganisé votre bibliothèque. Découvrez les nouvelles playlists Calmeria.</p>
       <div className="migration-banner__actions">
         <button
           type="button"

@@ -29,7 +29,7 @@ describe('sidebar suggestions', () => {
     useBusinessProfile.getState().reset();
   });
 
-  it('falls back to the settings\' business type while the profile has none', async () => {
+  it("falls back to the settings' business type while the profile has none", async () => {
     localStorage.setItem('calmeria:settings', JSON.stringify({ business: { type: 'office' } }));
     const { unmount } = renderApp('/');
     await screen.findByRole('navigation', { name: 'Navigation principale' });

@@ -154,15 +154,30 @@ export function Sidebar() {
         <SearchLauncher />
         <nav aria-label="Navigation principale" data-tour="sidebar-nav" className="sidebar-nav">
           <NavItem to="/" label="Accueil" icon={<House size={18} aria-hidden="true" />} active={isNavActive('/', pathname)} />
-          <NavItem to="/explorer" label="Explorer" icon={<Compass size={18} aria-hidden="true" />} active={isNavActive('/explorer', pathname)} />
+          <NavItem
+            to="/explorer"
+            label="Explorer"
+            icon={<Compass size={18} aria-hidden="true" />}
+            active={isNavActive('/explorer', pathname)}
+          />
           <NavItem to="/library" label="Ma bibliothèque" icon={<Library size={18} aria-hidden="true" />} active={libraryActive} />
         </nav>
 
         <hr className="sidebar-divider" />
         <p className="sidebar-section__title">Mon commerce</p>
         <nav aria-label="Mon commerce" className="sidebar-nav">
-          <NavItem to="/employee" label="Mode Employé" icon={<Users size={18} aria-hidden="true" />} active={isNavActive('/employee', pathname)} />
-          <NavItem to="/schedule" label="Programmation" icon={<CalendarClock size={18} aria-hidden="true" />} active={isNavActive('/schedule', pathname)} />
+          <NavItem
+            to="/employee"
+            label="Mode Employé"
+            icon={<Users size={18} aria-hidden="true" />}
+            active={isNavActive('/employee', pathname)}
+          />
+          <NavItem
+            to="/schedule"
+            label="Programmation"
+            icon={<CalendarClock size={18} aria-hidden="true" />}
+            active={isNavActive('/schedule', pathname)}
+          />
           <NavItem to="/zones" label="Zones" icon={<Radio size={18} aria-hidden="true" />} active={isNavActive('/zones', pathname)} />
         </nav>
 
@@ -232,12 +247,7 @@ export function Sidebar() {
               secondaryAction={{ label: 'Explorer le catalogue', onClick: () => navigate('/library') }}
             />
           ) : (
-            <SidebarPlaylists
-              playlists={library.userPlaylists}
-              currentId={currentId}
-              onOpen={open}
-              onReorder={library.reorderPlaylists}
-            />
+            <SidebarPlaylists playlists={library.userPlaylists} currentId={currentId} onOpen={open} onReorder={library.reorderPlaylists} />
           )}
         </section>
 
@@ -256,16 +266,29 @@ export function Sidebar() {
 
       <div className="sidebar__bottom">
         <nav aria-label="Compte" className="sidebar-nav">
-          <NavItem to="/certificate" label="Certificat SACEM" icon={<ShieldCheck size={18} aria-hidden="true" />} active={isNavActive('/certificate', pathname)} />
-          <NavItem to="/settings" label="Paramètres" icon={<Settings size={18} aria-hidden="true" />} active={isNavActive('/settings', pathname)} />
+          <NavItem
+            to="/certificate"
+            label="Certificat SACEM"
+            icon={<ShieldCheck size={18} aria-hidden="true" />}
+            active={isNavActive('/certificate', pathname)}
+          />
+          <NavItem
+            to="/settings"
+            label="Paramètres"
+            icon={<Settings size={18} aria-hidden="true" />}
+            active={isNavActive('/settings', pathname)}
+          />
         </nav>
-        <span className="sidebar-badge sidebar-badge--ok">
-          ✓ Sans SACEM
-        </span>
+        <span className="sidebar-badge sidebar-badge--ok">✓ Sans SACEM</span>
         {user && !isGuest ? (
           <div className="sidebar-account">
             <span className="sidebar-account__email">{user.email}</span>
-            <button type="button" className="sidebar-account__signout" aria-label="Se déconnecter de votre compte" onClick={() => void signOut()}>
+            <button
+              type="button"
+              className="sidebar-account__signout"
+              aria-label="Se déconnecter de votre compte"
+              onClick={() => void signOut()}
+            >
               Se déconnecter
             </button>
           </div>

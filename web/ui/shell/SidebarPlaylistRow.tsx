@@ -19,13 +19,7 @@ export interface SidebarPlaylistRowProps {
 export function SidebarPlaylistRow({ playlist, current, onOpen, rowRef, rowStyle, handleRef, handleProps }: SidebarPlaylistRowProps) {
   return (
     <li ref={rowRef} className="sidebar-row sidebar-row--sortable" style={rowStyle ?? { opacity: 1 }}>
-      <button
-        type="button"
-        ref={handleRef}
-        className="sidebar-row__handle"
-        {...handleProps}
-        aria-label={`Réordonner ${playlist.name}`}
-      >
+      <button type="button" ref={handleRef} className="sidebar-row__handle" {...handleProps} aria-label={`Réordonner ${playlist.name}`}>
         <GripVertical size={14} aria-hidden="true" />
       </button>
       <Link

@@ -1,14 +1,6 @@
 // The sidebar's playlists reordered by dragging their handles (pointer, touch or keyboard). Loaded after
 // the first screen: the drag library is only needed once the shop has playlists of its own.
-import {
-  DndContext,
-  KeyboardSensor,
-  PointerSensor,
-  TouchSensor,
-  useSensor,
-  useSensors,
-  type DragEndEvent,
-} from '@dnd-kit/core';
+import { DndContext, KeyboardSensor, PointerSensor, TouchSensor, useSensor, useSensors, type DragEndEvent } from '@dnd-kit/core';
 import { SortableContext, sortableKeyboardCoordinates, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
 import { dropOverEntryOnly } from '../components/dropCollisions';
@@ -16,7 +8,15 @@ import { SidebarPlaylistRow } from './SidebarPlaylistRow';
 import { POINTER_ACTIVATION, reorderedIds, TOUCH_ACTIVATION, type SidebarPlaylistsProps } from './sidebarReorder';
 import type { SidebarPlaylist } from './libraryPort';
 
-function SortableRow({ playlist, current, onOpen }: { playlist: SidebarPlaylist; current: boolean; onOpen: (playlist: SidebarPlaylist) => void }) {
+function SortableRow({
+  playlist,
+  current,
+  onOpen,
+}: {
+  playlist: SidebarPlaylist;
+  current: boolean;
+  onOpen: (playlist: SidebarPlaylist) => void;
+}) {
   const { attributes, listeners, setNodeRef, setActivatorNodeRef, transform, transition, isDragging } = useSortable({ id: playlist.id });
   return (
     <SidebarPlaylistRow

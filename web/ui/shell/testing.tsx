@@ -53,7 +53,9 @@ export function renderApp(path: string, { auth, library, rpcClient, firstStart =
   );
   return render(
     <MemoryRouter initialEntries={[path]}>
-      <AppProviders auth={auth} rpcClient={rpcClient}>{library ? <SidebarLibraryProvider value={library}>{shell}</SidebarLibraryProvider> : shell}</AppProviders>
+      <AppProviders auth={auth} rpcClient={rpcClient}>
+        {library ? <SidebarLibraryProvider value={library}>{shell}</SidebarLibraryProvider> : shell}
+      </AppProviders>
     </MemoryRouter>,
   );
 }

@@ -41,7 +41,7 @@ describe('support widget without a chat service', { timeout: 20_000 }, () => {
     await user.paste("J'ai oublié le code PIN de mes employés");
     await user.click(screen.getByRole('button', { name: 'Envoyer' }));
 
-    await waitFor(() => expect(document.querySelector('.sav-msg-assistant')?.textContent).toContain('• J\'ai oublié mon code PIN employé'));
+    await waitFor(() => expect(document.querySelector('.sav-msg-assistant')?.textContent).toContain("• J'ai oublié mon code PIN employé"));
     expect(document.querySelector('.sav-msg-assistant')?.textContent).toMatch(/^L'assistant Calo a besoin d'une connexion/);
     expect(fetchSpy).not.toHaveBeenCalled();
     expect(globalThis.fetch).not.toHaveBeenCalled();
@@ -93,7 +93,9 @@ describe('support widget without a chat service', { timeout: 20_000 }, () => {
     await user.click(screen.getByRole('button', { name: 'Ouvrir le chat support' }));
     // With a service, it opens on the home.
     expect(screen.getByText('Comment pouvons-nous vous aider ?')).toBeInTheDocument();
-    expect(screen.getAllByRole('button', { name: /Comment annuler mon abonnement|Quelle différence|crossfade|zone de diffusion|SACEM/ })).toHaveLength(5);
+    expect(
+      screen.getAllByRole('button', { name: /Comment annuler mon abonnement|Quelle différence|crossfade|zone de diffusion|SACEM/ }),
+    ).toHaveLength(5);
     await user.click(screen.getByRole('button', { name: 'Envoyez-nous un message' }));
     // Started but not sent: already stored.
     expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.savConversations) ?? '[]')).toHaveLength(1);

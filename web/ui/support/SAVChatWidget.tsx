@@ -70,7 +70,14 @@ export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: 
 
   const startConversation = () => {
     const time = now();
-    const created: Conversation = { id: newId(), sessionId: newId(), title: NEW_CONVERSATION_TITLE, messages: [], createdAt: time, updatedAt: time };
+    const created: Conversation = {
+      id: newId(),
+      sessionId: newId(),
+      title: NEW_CONVERSATION_TITLE,
+      messages: [],
+      createdAt: time,
+      updatedAt: time,
+    };
     store.addConversation(created);
     openConversation(created, 'home');
   };
@@ -211,7 +218,12 @@ export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: 
       </div>
       {view !== 'chat' && (
         <nav className="sav-tabs" aria-label="Navigation">
-          <button type="button" className={activeTab === 'home' ? 'sav-tab active' : 'sav-tab'} aria-current={activeTab === 'home' ? 'page' : undefined} onClick={() => goTab('home')}>
+          <button
+            type="button"
+            className={activeTab === 'home' ? 'sav-tab active' : 'sav-tab'}
+            aria-current={activeTab === 'home' ? 'page' : undefined}
+            onClick={() => goTab('home')}
+          >
             <House size={18} aria-hidden="true" />
             Accueil
           </button>
@@ -225,7 +237,12 @@ export function SAVChatWidget({ origin = serviceOrigin('supportWidget'), fetch: 
             <MessagesSquare size={18} aria-hidden="true" />
             Messages
           </button>
-          <button type="button" className={activeTab === 'help' ? 'sav-tab active' : 'sav-tab'} aria-current={activeTab === 'help' ? 'page' : undefined} onClick={() => goTab('help')}>
+          <button
+            type="button"
+            className={activeTab === 'help' ? 'sav-tab active' : 'sav-tab'}
+            aria-current={activeTab === 'help' ? 'page' : undefined}
+            onClick={() => goTab('help')}
+          >
             <BookOpen size={18} aria-hidden="true" />
             Aide
           </button>

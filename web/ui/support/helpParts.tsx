@@ -40,7 +40,15 @@ export function ArticleRow({ article, onOpen }: { article: HelpArticle; onOpen: 
 }
 
 /** Feedback buttons under an article; the answer stays on this computer. */
-export function ArticleFeedback({ question, yes, no }: { question: string; yes: { label: string; title?: string }; no: { label: string; title?: string } }) {
+export function ArticleFeedback({
+  question,
+  yes,
+  no,
+}: {
+  question: string;
+  yes: { label: string; title?: string };
+  no: { label: string; title?: string };
+}) {
   const [answered, setAnswered] = useState(false);
   return (
     <div className="sav-feedback">

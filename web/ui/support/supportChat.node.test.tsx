@@ -213,7 +213,9 @@ describe('support page against a chat server', { timeout: 20_000 }, () => {
     const server = await statusServer(500);
     renderPage(server.origin);
     await ask('Bonjour');
-    await waitFor(() => expect(assistantBubbles()).toEqual([`Une erreur est survenue. Veuillez réessayer ou écrire à ${CONFIG.supportEmail}.`]));
+    await waitFor(() =>
+      expect(assistantBubbles()).toEqual([`Une erreur est survenue. Veuillez réessayer ou écrire à ${CONFIG.supportEmail}.`]),
+    );
     expect(events).toEqual(['sav_widget_open']);
   });
 });

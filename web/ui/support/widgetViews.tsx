@@ -64,7 +64,12 @@ export function WidgetHome({ name, newest, now, note, onOpenConversation, onNewC
       <p className="sav-home__lead">Comment pouvons-nous vous aider ?</p>
       <WidgetNote text={note} />
       {recent && (
-        <button type="button" className="sav-card sav-card--recent" aria-label="Ouvrir la conversation récente" onClick={() => onOpenConversation(recent)}>
+        <button
+          type="button"
+          className="sav-card sav-card--recent"
+          aria-label="Ouvrir la conversation récente"
+          onClick={() => onOpenConversation(recent)}
+        >
           <AssistantBadge />
           <span className="sav-card__text">
             <span className="sav-row__title">
@@ -119,7 +124,12 @@ export function WidgetConversations({ conversations, now, onOpenConversation, on
           {conversations.map((conversation) => {
             const last = lastMessageText(conversation);
             return (
-              <button key={conversation.id} type="button" className="sav-row sav-conversation" onClick={() => onOpenConversation(conversation)}>
+              <button
+                key={conversation.id}
+                type="button"
+                className="sav-row sav-conversation"
+                onClick={() => onOpenConversation(conversation)}
+              >
                 <AssistantBadge />
                 <span className="sav-card__text">
                   <span className="sav-row__title">

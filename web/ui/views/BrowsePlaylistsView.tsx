@@ -36,7 +36,10 @@ export default function BrowsePlaylistsView() {
   const filtering = isFiltering(filters);
   const matching = useMemo(() => matchPlaylists(CURATED_PLAYLISTS, filters), [filters]);
   const chipGroups = useMemo(
-    () => FACET_GROUPS.map((entry) => ({ ...entry, values: facetValues(CURATED_PLAYLISTS, entry.group) })).filter((entry) => entry.values.length > 0),
+    () =>
+      FACET_GROUPS.map((entry) => ({ ...entry, values: facetValues(CURATED_PLAYLISTS, entry.group) })).filter(
+        (entry) => entry.values.length > 0,
+      ),
     [],
   );
 
@@ -71,7 +74,12 @@ export default function BrowsePlaylistsView() {
           onChange={(event) => setFilters({ ...filters, search: event.target.value })}
         />
         {filters.search ? (
-          <button type="button" className="icon-button explorer-search__clear" aria-label="Effacer la recherche" onClick={() => setFilters({ ...filters, search: '' })}>
+          <button
+            type="button"
+            className="icon-button explorer-search__clear"
+            aria-label="Effacer la recherche"
+            onClick={() => setFilters({ ...filters, search: '' })}
+          >
             <X size={16} aria-hidden="true" />
           </button>
         ) : null}
@@ -134,11 +142,22 @@ export default function BrowsePlaylistsView() {
             {matching.map((playlist) => (
               <div key={playlist.id} className="explorer-playlist-card">
                 <Link className="explorer-playlist-card__link" to={playlistAddress(playlist.id)}>
-                  <Cover src={playlist.cover} name={playlist.name} icon={playlist.icon} size={200} className="explorer-playlist-card__cover" />
+                  <Cover
+                    src={playlist.cover}
+                    name={playlist.name}
+                    icon={playlist.icon}
+                    size={200}
+                    className="explorer-playlist-card__cover"
+                  />
                   <span className="explorer-playlist-card__name">{playlist.name}</span>
                   <span className="explorer-playlist-card__description">{playlist.description}</span>
                 </Link>
-                <button type="button" className="explorer-playlist-card__play" aria-label={`Lecture ${playlist.name}`} onClick={() => playPlaylist(playlist)}>
+                <button
+                  type="button"
+                  className="explorer-playlist-card__play"
+                  aria-label={`Lecture ${playlist.name}`}
+                  onClick={() => playPlaylist(playlist)}
+                >
                   ▶
                 </button>
               </div>

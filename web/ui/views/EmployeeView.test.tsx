@@ -228,7 +228,14 @@ describe('the unlocked controls', () => {
 
   async function openUnlocked(index: number) {
     await storePin();
-    act(() => usePlayerStore.setState({ currentTrack: [first, second, third][index], playlist: [first, second, third], currentTrackIndex: index, isPlaying: false }));
+    act(() =>
+      usePlayerStore.setState({
+        currentTrack: [first, second, third][index],
+        playlist: [first, second, third],
+        currentTrackIndex: index,
+        isPlaying: false,
+      }),
+    );
     renderScreen(new ManualClock(T0));
     await unlock();
   }

@@ -48,7 +48,10 @@ export function EmployeeScreen({ now, timers }: EmployeeScreenProps) {
 
   const { currentTrack: track, playlist, currentTrackIndex: index, setTrackIndex } = player;
   // Next stays on the last entry at the end of the list; previous does not exist at its start.
-  const next = useCallback(() => setTrackIndex(Math.max(0, Math.min(index + 1, playlist.length - 1))), [index, playlist.length, setTrackIndex]);
+  const next = useCallback(
+    () => setTrackIndex(Math.max(0, Math.min(index + 1, playlist.length - 1))),
+    [index, playlist.length, setTrackIndex],
+  );
   const previous = useCallback(() => setTrackIndex(index - 1), [index, setTrackIndex]);
 
   if (!lock.unlocked) {

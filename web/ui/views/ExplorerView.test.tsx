@@ -44,7 +44,10 @@ describe('ExplorerView', () => {
     const like = screen.getByRole('button', { name: 'Ajouter Dîner aux Chandelles aux favoris' });
     expect(like).toHaveAttribute('title', 'Ajouter aux favoris');
     await user.click(like);
-    expect(screen.getByRole('button', { name: 'Retirer Dîner aux Chandelles des favoris' })).toHaveAttribute('title', 'Retirer des favoris');
+    expect(screen.getByRole('button', { name: 'Retirer Dîner aux Chandelles des favoris' })).toHaveAttribute(
+      'title',
+      'Retirer des favoris',
+    );
 
     await user.click(screen.getByRole('button', { name: '← Retour Explorer' }));
     expect(location()).toBe('/explorer');
@@ -64,7 +67,11 @@ describe('ExplorerView', () => {
     renderApp('/explorer');
     const highlights = await screen.findByRole('region', { name: 'Highlights' }, { timeout: 8000 });
     expect(within(highlights).getByRole('heading', { name: 'À la une' })).toBeInTheDocument();
-    expect(within(highlights).getAllByRole('link').map((a) => a.getAttribute('href'))).toEqual([
+    expect(
+      within(highlights)
+        .getAllByRole('link')
+        .map((a) => a.getAttribute('href')),
+    ).toEqual([
       '/playlist/morning-coffee',
       '/playlist/soir-elegance',
       '/playlist/zen-wellness',

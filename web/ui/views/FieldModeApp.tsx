@@ -30,7 +30,10 @@ function FieldUnavailable() {
     <div className="field-mode-root field-mode-root--message">
       <div className="field-message" role="status">
         <h1>Mode terrain indisponible</h1>
-        <p>Le mode terrain travaille sur les fiches prospects du service en ligne, et aucun service en ligne n’est configuré dans cette version.</p>
+        <p>
+          Le mode terrain travaille sur les fiches prospects du service en ligne, et aucun service en ligne n’est configuré dans cette
+          version.
+        </p>
         <Link className="field-message__link" to="/">
           Retour à l’accueil
         </Link>

@@ -39,7 +39,10 @@ async function openHome() {
 }
 
 const section = (name: string) => screen.getByRole('heading', { level: 2, name }).closest('section') as HTMLElement;
-const resumeNames = () => within(section("Reprenez l'écoute")).getAllByRole('group').map((group) => group.getAttribute('aria-label'));
+const resumeNames = () =>
+  within(section("Reprenez l'écoute"))
+    .getAllByRole('group')
+    .map((group) => group.getAttribute('aria-label'));
 const rowNames = () =>
   within(section(screen.getByRole('heading', { level: 2, name: /playlists/i }).textContent ?? ''))
     .getAllByRole('button', { name: /^Ouvrir la playlist / })

@@ -68,7 +68,15 @@ async function openLibrary(path: string, rpcClient?: RpcClient) {
 
 const selectedTab = () => screen.getAllByRole('tab').filter((tab) => tab.getAttribute('aria-selected') === 'true');
 const panel = () => screen.getByRole('tabpanel');
-const rowTitles = () => within(panel()).queryAllByRole('listitem').map((row) => within(row).getByRole('button', { name: /^Lire / }).getAttribute('aria-label')!.slice(5));
+const rowTitles = () =>
+  within(panel())
+    .queryAllByRole('listitem')
+    .map((row) =>
+      within(row)
+        .getByRole('button', { name: /^Lire / })
+        .getAttribute('aria-label')!
+        .slice(5),
+    );
 
 describe('LibraryView tabs', () => {
   it.each([
@@ -86,7 +94,13 @@ describe('LibraryView tabs', () => {
 
   it('a tab name that names no tab selects none and shows no panel', async () => {
     await openLibrary('/library?tab=foo');
-    expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual(['Catalogue', 'Favoris', 'Historique', 'Mes playlists', 'Bannis']);
+    expect(screen.getAllByRole('tab').map((tab) => tab.textContent)).toEqual([
+      'Catalogue',
+      'Favoris',
+      'Historique',
+      'Mes playlists',
+      'Bannis',
+    ]);
     expect(selectedTab()).toEqual([]);
     expect(screen.queryByRole('tabpanel')).toBeNull();
   });
@@ -137,7 +151,11 @@ describe('LibraryView panels with nothing in them', () => {
     await user.click(screen.getByRole('tab', { name: 'Bannis' }));
     expect(rowTitles()).toEqual([getTrackById(5)!.title]);
     await user.click(screen.getByRole('tab', { name: 'Mes playlists' }));
-    expect(within(panel()).getAllByRole('listitem').map((row) => row.textContent)).toEqual([expect.stringContaining('Movement')]);
+    expect(
+      within(panel())
+        .getAllByRole('listitem')
+        .map((row) => row.textContent),
+    ).toEqual([expect.stringContaining('Movement')]);
   });
 });
 
@@ -154,7 +172,9 @@ describe('LibraryView favourites', () => {
     await user.click(screen.getByRole('button', { name: 'Titre' }));
     expect(rowTitles()).toEqual([t8, t1, t4].map((t) => t.title).sort((a, b) => a.localeCompare(b, 'fr')));
 
-    const row = within(panel()).getAllByRole('listitem').find((item) => within(item).queryByText(t1.title))!;
+    const row = within(panel())
+      .getAllByRole('listitem')
+      .find((item) => within(item).queryByText(t1.title))!;
     await user.click(within(row).getByRole('button', { name: 'Retirer des favoris' }));
     expect(rowTitles()).not.toContain(t1.title);
     expect([...getLikedTracks()]).toEqual([8, 4]);
@@ -181,7 +201,12 @@ describe('LibraryView favourites', () => {
 
 describe('LibraryView history', () => {
   it('lists newest first with the play date, and clearing empties it in the player too, with its notice', async () => {
-    seed({ history: [{ trackId: 6, playedAt: Date.UTC(2026, 2, 9, 12) }, { trackId: 2, playedAt: Date.UTC(2025, 11, 31, 12) }] });
+    seed({
+      history: [
+        { trackId: 6, playedAt: Date.UTC(2026, 2, 9, 12) },
+        { trackId: 2, playedAt: Date.UTC(2025, 11, 31, 12) },
+      ],
+    });
     await openLibrary('/library?tab=history');
     expect(rowTitles()).toEqual([getTrackById(6)!.title, getTrackById(2)!.title]);
     expect(within(panel()).getByText('Joué 09/03/2026')).toBeInTheDocument();
@@ -220,7 +245,11 @@ describe('LibraryView playlists and banned tracks', () => {
     act(() => usePlayerStore.getState().playTrack(getTrackById(8)!, null, 0));
     await waitFor(() => expect(within(panel()).getAllByRole('listitem')[0]).toHaveClass('playlist-row-playing'));
     const rows = within(panel()).getAllByRole('listitem');
-    expect(rows.map((row) => row.querySelector('.library-playlist__name')?.textContent)).toEqual(['Movement', 'Morning Coffee', 'Fermeture']);
+    expect(rows.map((row) => row.querySelector('.library-playlist__name')?.textContent)).toEqual([
+      'Movement',
+      'Morning Coffee',
+      'Fermeture',
+    ]);
     expect(within(rows[2]).getByText('2 morceaux')).toBeInTheDocument();
     expect(within(rows[2]).queryByRole('button')).toBeNull();
     // Power Pulse (8) belongs to Movement only.
@@ -245,7 +274,13 @@ describe('LibraryView playlists and banned tracks', () => {
 });
 
 const DAY = 86_400_000;
-const generated = (id: string, extra: Partial<DefaultPlaylist> = {}): DefaultPlaylist => ({ id, name: id, trackCount: 10, generatedAt: new Date(DAY * 10), ...extra });
+const generated = (id: string, extra: Partial<DefaultPlaylist> = {}): DefaultPlaylist => ({
+  id,
+  name: id,
+  trackCount: 10,
+  generatedAt: new Date(DAY * 10),
+  ...extra,
+});
 
 describe('LibraryView catalogue', () => {
   it('puts pinned playlists first, sorts and filters, and keeps its choices across tab changes', async () => {
@@ -260,7 +295,10 @@ describe('LibraryView catalogue', () => {
     const user = userEvent.setup();
     await openLibrary('/library', service.client);
     const list = await screen.findByRole('list', { name: '5 playlists dans le catalogue' }, LOAD);
-    const names = () => within(screen.getByRole('list', { name: /dans le catalogue/ })).getAllByRole('listitem').map((card) => card.querySelector('.library-card__name')!.textContent);
+    const names = () =>
+      within(screen.getByRole('list', { name: /dans le catalogue/ }))
+        .getAllByRole('listitem')
+        .map((card) => card.querySelector('.library-card__name')!.textContent);
     expect(names()).toEqual(['Épinglée neuve', 'Épinglée vieille', 'Récente', 'Milieu', 'Ancienne']);
     expect(within(list).getByRole('button', { name: 'Désépingler Épinglée neuve' })).toHaveAttribute('aria-pressed', 'true');
     expect(within(list).getByRole('button', { name: 'Épingler Récente' })).toHaveAttribute('aria-pressed', 'false');
@@ -329,7 +367,9 @@ describe('LibraryView catalogue', () => {
     await user.click(screen.getByRole('button', { name: 'Suivre la playlist Lounge' }));
     dialog = screen.getByRole('dialog', { name: 'Ajouter “Lounge” à votre bibliothèque' });
     await user.click(within(dialog).getByRole('radio', { name: /^Dupliquer/ }));
-    expect(within(dialog).getByText('Vous démarrez avec une copie figée. Les évolutions Calmeria ne vous toucheront pas.')).toBeInTheDocument();
+    expect(
+      within(dialog).getByText('Vous démarrez avec une copie figée. Les évolutions Calmeria ne vous toucheront pas.'),
+    ).toBeInTheDocument();
     await user.click(within(dialog).getByRole('button', { name: 'Dupliquer' }));
     await waitFor(() => expect(within(dialog).getByRole('button', { name: 'Dupliquer' })).toBeEnabled());
     expect(screen.getByRole('dialog', { name: /Lounge/ })).toBeInTheDocument();

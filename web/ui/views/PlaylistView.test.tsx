@@ -180,7 +180,7 @@ describe('PlaylistView actions', () => {
     return screen.getByRole('menu', { name: "Plus d'options" });
   }
 
-  it('offers edit and delete only on the shop\'s own playlists, with a tooltip otherwise', async () => {
+  it("offers edit and delete only on the shop's own playlists, with a tooltip otherwise", async () => {
     await openPage('/playlist/movement');
     const menu = await openMoreMenu(userEvent.setup());
     for (const label of ['Modifier les informations', 'Supprimer la playlist']) {
@@ -263,7 +263,7 @@ describe('PlaylistView actions', () => {
     expect(events('playlist_shared')).toEqual([{ playlistId: 'movement' }]);
   });
 
-  it('deletes the shop\'s playlist after confirmation and goes to the library', async () => {
+  it("deletes the shop's playlist after confirmation and goes to the library", async () => {
     const mine = userPlaylistActions.create('À jeter', [1]);
     await openPage(`/playlist/${mine.id}`);
     const user = userEvent.setup();

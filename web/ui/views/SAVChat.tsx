@@ -153,16 +153,32 @@ export default function SAVChat({ origin = serviceOrigin('productionApi'), fetch
             )}
           </div>
           <nav className="sav-tabs" aria-label="Navigation">
-            <button type="button" className={view === 'chat' ? 'sav-tab active' : 'sav-tab'} aria-current={view === 'chat' ? 'page' : undefined} onClick={() => switchView('chat')}>
+            <button
+              type="button"
+              className={view === 'chat' ? 'sav-tab active' : 'sav-tab'}
+              aria-current={view === 'chat' ? 'page' : undefined}
+              onClick={() => switchView('chat')}
+            >
               Chat
             </button>
-            <button type="button" className={view === 'help' ? 'sav-tab active' : 'sav-tab'} aria-current={view === 'help' ? 'page' : undefined} onClick={() => switchView('help')}>
+            <button
+              type="button"
+              className={view === 'help' ? 'sav-tab active' : 'sav-tab'}
+              aria-current={view === 'help' ? 'page' : undefined}
+              onClick={() => switchView('help')}
+            >
               Aide
             </button>
           </nav>
         </div>
       ) : (
-        <button type="button" className="sav-widget-trigger queue-shift" aria-label="Ouvrir le support" title="Support Calmeria" onClick={openDrawer}>
+        <button
+          type="button"
+          className="sav-widget-trigger queue-shift"
+          aria-label="Ouvrir le support"
+          title="Support Calmeria"
+          onClick={openDrawer}
+        >
           <MessageCircle size={24} aria-hidden="true" />
         </button>
       )}

@@ -6,14 +6,7 @@
 import { useEffect, useState } from 'react';
 import { useAllPlaylists, type PlaylistListing } from '../../core/playlists/allPlaylists';
 import { NO_SCHEDULE_TODAY } from '../../core/schedule/applyScheduleNow';
-import {
-  DAY_LABELS,
-  SCHEDULE_SLOTS,
-  dayIndexOf,
-  hourKeyOf,
-  isSameLocalDay,
-  type ScheduleSet,
-} from '../../core/schedule/scheduleRecord';
+import { DAY_LABELS, SCHEDULE_SLOTS, dayIndexOf, hourKeyOf, isSameLocalDay, type ScheduleSet } from '../../core/schedule/scheduleRecord';
 import { useSchedule, type ScheduleValue } from '../../core/schedule/useSchedule';
 import { ConfirmDeleteDialog } from '../components/ConfirmDeleteDialog';
 import { ScheduleGrid, type CellAddress, type PaintMode } from '../schedule/ScheduleGrid';
@@ -117,7 +110,10 @@ function SetCard({ set, schedule, playlistsById, today, currentSlot, onPressCell
   const [confirming, setConfirming] = useState(false);
   const [focusCell, setFocusCell] = useState({ day: set.days[0] ?? 0, slot: SCHEDULE_SLOTS[0] });
   return (
-    <section className="schedule-set" aria-label={set.days.length ? `Programmation ${set.days.map((d) => DAY_LABELS[d]).join(', ')}` : 'Programmation sans jour'}>
+    <section
+      className="schedule-set"
+      aria-label={set.days.length ? `Programmation ${set.days.map((d) => DAY_LABELS[d]).join(', ')}` : 'Programmation sans jour'}
+    >
       <div className="schedule-set__bar">
         <div className="schedule-set__days" role="group" aria-label="Jours">
           {DAY_LABELS.map((label, day) => {
@@ -136,7 +132,12 @@ function SetCard({ set, schedule, playlistsById, today, currentSlot, onPressCell
             );
           })}
         </div>
-        <button type="button" className="button schedule-set__delete" title="Supprimer cette programmation" onClick={() => setConfirming(true)}>
+        <button
+          type="button"
+          className="button schedule-set__delete"
+          title="Supprimer cette programmation"
+          onClick={() => setConfirming(true)}
+        >
           Supprimer
         </button>
       </div>

@@ -104,7 +104,11 @@ describe('SettingsView', () => {
     renderSettings();
     const preset = screen.getByLabelText('Preset :');
     expect(preset).toHaveValue('flat');
-    expect(within(preset).getAllByRole('option').map((o) => o.textContent)).toEqual(['Flat', 'Cafe', 'Restaurant', 'Bar']);
+    expect(
+      within(preset)
+        .getAllByRole('option')
+        .map((o) => o.textContent),
+    ).toEqual(['Flat', 'Cafe', 'Restaurant', 'Bar']);
 
     fireEvent.change(preset, { target: { value: 'bar' } });
     expect(JSON.parse(localStorage.getItem('calmeria:eq-bands')!)).toEqual(EQ_PRESETS.bar);
@@ -132,9 +136,11 @@ describe('SettingsView', () => {
     localStorage.setItem('calmeria:eq-preset', 'custom');
     renderSettings();
     const bands = screen.getByRole('group', { name: 'Bandes de fréquence' });
-    expect(within(bands).getAllByText(/Hz$/).map((el) => el.textContent)).toEqual([
-      '32Hz', '64Hz', '125Hz', '250Hz', '500Hz', '1kHz', '2kHz', '4kHz', '8kHz', '16kHz',
-    ]);
+    expect(
+      within(bands)
+        .getAllByText(/Hz$/)
+        .map((el) => el.textContent),
+    ).toEqual(['32Hz', '64Hz', '125Hz', '250Hz', '500Hz', '1kHz', '2kHz', '4kHz', '8kHz', '16kHz']);
     expect(within(bands).getByText('-1.5dB')).toBeInTheDocument();
     expect(within(bands).getByLabelText('32Hz: -1.5 dB')).toHaveValue('-1.5');
     expect(screen.getByLabelText('Preset :')).toHaveValue('custom');
@@ -169,7 +175,10 @@ describe('SettingsView', () => {
   });
 
   it('unreadable stored values fall back to the defaults', () => {
-    localStorage.setItem('calmeria:settings', JSON.stringify({ theme: 'purple', crossfadeDuration: 'long', defaultVolume: 7, accentColor: 42, business: 'x' }));
+    localStorage.setItem(
+      'calmeria:settings',
+      JSON.stringify({ theme: 'purple', crossfadeDuration: 'long', defaultVolume: 7, accentColor: 42, business: 'x' }),
+    );
     localStorage.setItem('calmeria:eq-bands', '[1,2,"x"]');
     localStorage.setItem('calmeria:eq-preset', 'disco');
     renderSettings();

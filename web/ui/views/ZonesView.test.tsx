@@ -83,7 +83,10 @@ function mount(client: RpcClient = createRpcClient(), { auth = GUEST, live = {} 
 }
 
 const card = (name: string) => screen.getByRole('article', { name });
-const events = (name: string) => peekPendingAnalytics().filter(([n]) => n === name).map(([, props]) => props);
+const events = (name: string) =>
+  peekPendingAnalytics()
+    .filter(([n]) => n === name)
+    .map(([, props]) => props);
 
 async function addZone(user: ReturnType<typeof userEvent.setup>, name: string) {
   await user.click(screen.getByRole('button', { name: 'Ajouter une zone' }));
@@ -179,7 +182,13 @@ describe('ZonesView without a service', () => {
   });
 
   it('shows a zone with a 10 000-character or empty name, and labels its controls briefly', () => {
-    localStorage.setItem(STORAGE_KEYS.localZones, JSON.stringify([{ id: 'long', name: 'N'.repeat(10_000) }, { id: 'blank', name: '' }]));
+    localStorage.setItem(
+      STORAGE_KEYS.localZones,
+      JSON.stringify([
+        { id: 'long', name: 'N'.repeat(10_000) },
+        { id: 'blank', name: '' },
+      ]),
+    );
     reloadLocalZones();
     mount();
     expect(screen.getByRole('button', { name: `Renommer ${'N'.repeat(59)}…` })).toBeInTheDocument();

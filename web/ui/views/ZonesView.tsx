@@ -22,8 +22,8 @@ export const ZONE_NAME_MAX_LENGTH = 80;
 function Footer() {
   return (
     <footer className="zones-footer">
-      Multi-zone B2B — Cloudflare Durable Objects Hibernation API + WebSocket temps réel. <strong>Phase 3</strong> : zones
-      réelles depuis Drizzle/Supabase, état synchronisé via DO.
+      Multi-zone B2B — Cloudflare Durable Objects Hibernation API + WebSocket temps réel. <strong>Phase 3</strong> : zones réelles depuis
+      Drizzle/Supabase, état synchronisé via DO.
     </footer>
   );
 }

@@ -19,8 +19,7 @@ export function displayZone(zone: Zone, live: ZoneLiveState | null): ZoneDisplay
   return {
     volume: clampVolume(live?.volume) ?? clampVolume(zone.volume) ?? DEFAULT_ZONE_VOLUME,
     isPlaying: typeof live?.isPlaying === 'boolean' ? live.isPlaying : zone.isPlaying === true,
-    currentTrackId:
-      typeof liveTrack === 'number' && Number.isSafeInteger(liveTrack) && liveTrack >= 0 ? liveTrack : zone.currentTrackId,
+    currentTrackId: typeof liveTrack === 'number' && Number.isSafeInteger(liveTrack) && liveTrack >= 0 ? liveTrack : zone.currentTrackId,
     ambiance: live?.moodArc ? String(live.moodArc.zoneFunction ?? '') : null,
   };
 }

@@ -51,7 +51,14 @@ export async function startZoneService(initial: RemoteZone[] = []): Promise<Zone
       create: t.procedure.input(anyInput).mutation(({ input }) => {
         record('create', input);
         created++;
-        service.zones.push({ id: `srv-${created}`, name: String(input.name), deviceType: 'web', volume: 0.7, isPlaying: false, currentTrackId: null });
+        service.zones.push({
+          id: `srv-${created}`,
+          name: String(input.name),
+          deviceType: 'web',
+          volume: 0.7,
+          isPlaying: false,
+          currentTrackId: null,
+        });
         return { ok: true };
       }),
       update: t.procedure.input(anyInput).mutation(({ input }) => {
