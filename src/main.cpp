@@ -26,7 +26,6 @@
 #include "build_config.h"
 #include "core/autostart_policy.h"
 #include "core/boot_crash_guard.h"
-#include "core/host_events.h"
 #include "core/host_log_messages.h"
 #include "core/launch.h"
 #include "core/log.h"
@@ -55,7 +54,6 @@ struct Host {
   std::shared_ptr<core::Logger> logger;
   std::unique_ptr<platform::AutostartRegistration> autostart;
   std::unique_ptr<core::SettingsStore> settings;
-  core::PendingHostEvents pending_events;  // delivered to the page once it listens
   std::unique_ptr<core::PageStores> page_stores;  // the page's view of the settings store
   std::unique_ptr<shell::WindowStateKeeper> window_state;
   std::optional<platform::InstanceLock> instance;
@@ -195,10 +193,9 @@ void run_setup_step(Host& host, shell::Shell& app, std::span<const char* const> 
         "cannot open the settings store: the user's home directory is unknown "
         "(HOME is unset and the user database has no home directory)");
   }
-  core::apply_autostart_policy(*host.settings, *host.autostart, host.guard.crash_loop, *host.logger,
-                               host.pending_events);
   // The policy's events are raised before the page listens: each waits for the page's first listener of it.
-  for (const std::string& event : host.pending_events.take_all()) app.bridge().emit_when_subscribed(event);
+  core::apply_autostart_policy(*host.settings, *host.autostart, host.guard.crash_loop, *host.logger,
+                               [&app](std::string_view event) { app.bridge().emit_when_subscribed(event); });
 
   shell::install_tray(app);
   shell::apply_window_decision(app, is_autostart);

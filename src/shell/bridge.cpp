@@ -172,10 +172,17 @@ Bridge::Bridge(BridgeOptions options, Evaluate evaluate)
   });
 }
 
-void Bridge::add_call(std::string name, CallHandler handler) { calls_[std::move(name)] = std::move(handler); }
+void Bridge::add_call(std::string_view name, CallHandler handler) { calls_[std::string(name)] = std::move(handler); }
 
-void Bridge::add_call(std::string name, SyncCallHandler handler) {
-  add_call(std::move(name), [handler = std::move(handler)](const Json& args, Reply reply) { reply(handler(args)); });
+void Bridge::add_call(std::string_view name, SyncCallHandler handler) {
+  add_call(name, [handler = std::move(handler)](const Json& args, Reply reply) { reply(handler(args)); });
+}
+
+std::vector<std::string> Bridge::call_names() const {
+  std::vector<std::string> names;
+  names.reserve(calls_.size());
+  for (const auto& [name, handler] : calls_) names.push_back(name);
+  return names;
 }
 
 bool Bridge::is_trusted_page(std::string_view page_uri) const {

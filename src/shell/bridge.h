@@ -66,8 +66,10 @@ class Bridge {
   Bridge& operator=(const Bridge&) = delete;
 
   // Adds or replaces a call: a host command (`quit_app`) or a service operation (`store.get`).
-  void add_call(std::string name, CallHandler handler);
-  void add_call(std::string name, SyncCallHandler handler);
+  void add_call(std::string_view name, CallHandler handler);
+  void add_call(std::string_view name, SyncCallHandler handler);
+  // The names of every call the page may make now, in name order (the bridge's own `event.*` included).
+  std::vector<std::string> call_names() const;
 
   // A message posted by the page of window `label`, currently showing `page_uri`.
   void on_page_message(std::string_view label, std::string_view page_uri, std::string_view message);
