@@ -31,6 +31,7 @@
 #include "core/log.h"
 #include "core/settings_store.h"
 #include "platform/autostart_registration.h"
+#include "platform/build_target.h"
 #include "platform/executable_path.h"
 #include "platform/https_fetch.h"
 #include "platform/os_info.h"
@@ -97,7 +98,7 @@ void register_services(Host& host) {
           .origin = build::kPolicyOrigins.update_origin,
           .public_key_setting = build::kUpdatePublicKey,
           .current_version = build::kAppVersion,
-          .platform = core::updates::build_platform(),
+          .platform = platform::build_target(),
           .executable = host.executable,
       },
       [](const std::string& url) { return platform::https_get(url); });

@@ -1,6 +1,6 @@
 #include "core/updater.h"
 
-#include "core/replace_file.h"
+#include "platform/replace_file.h"
 
 namespace calmeria::core::updates {
 
@@ -45,7 +45,7 @@ std::optional<std::string> install_verified(const std::filesystem::path& executa
   if (std::optional<std::string> refused = verify_release(bytes, signature, public_key_setting, expected)) {
     return refused;
   }
-  if (std::optional<std::string> error = replace_file_atomically(executable, bytes, 0755)) {
+  if (std::optional<std::string> error = platform::replace_file_atomically(executable, bytes, 0755)) {
     return "update not installed: " + *error;
   }
   return std::nullopt;

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "core/file_io.h"
-#include "core/replace_file.h"
+#include "platform/file_io.h"
+#include "platform/replace_file.h"
 
 namespace calmeria::core {
 namespace {
@@ -75,7 +75,7 @@ std::string serialize_window_states(const WindowStates& states) {
 }
 
 WindowStates load_window_states(const std::filesystem::path& file) {
-  std::optional<std::string> text = read_file(file);
+  std::optional<std::string> text = platform::read_file(file);
   return text ? parse_window_states(*text) : WindowStates{};
 }
 
@@ -83,7 +83,7 @@ std::optional<std::string> save_window_states(const std::filesystem::path& file,
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return "cannot create " + file.parent_path().string() + ": " + error.message();
-  return replace_file_atomically(file, serialize_window_states(states));
+  return platform::replace_file_atomically(file, serialize_window_states(states));
 }
 
 Placement fit_to_screens(const WindowState& saved, const std::vector<ScreenArea>& screens, int min_width,

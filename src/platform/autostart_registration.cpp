@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "build_config.h"
-#include "core/file_io.h"
-#include "core/replace_file.h"
+#include "platform/file_io.h"
+#include "platform/replace_file.h"
 
 namespace calmeria::platform {
 namespace fs = std::filesystem;
@@ -20,7 +20,7 @@ std::optional<std::string> write_registration(const fs::path& file, const std::s
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   if (error) return "cannot create " + file.parent_path().string() + ": " + error.message();
-  return core::replace_file_atomically(file, content);
+  return replace_file_atomically(file, content);
 }
 
 std::optional<std::string> remove_registration(const fs::path& file) {
@@ -156,7 +156,7 @@ XdgAutostartRegistration::XdgAutostartRegistration(fs::path autostart_directory,
       app_name_(std::move(app_name)) {}
 
 bool XdgAutostartRegistration::is_enabled() {
-  const auto content = core::read_file(entry_);
+  const auto content = read_file(entry_);
   return content && !marked_hidden(*content);
 }
 

@@ -115,7 +115,7 @@ TEST(UpdateEndpoint, LinuxBuildUsesItsOwnNamesAndDropsATrailingSlash) {
   EXPECT_EQ(endpoint("https://u.example.test/", {OsFamily::kLinux, CpuArch::kAarch64}, "1.2.3"),
             "https://u.example.test/v1/linux/aarch64/1.2.3");
 #if defined(__linux__) && defined(__x86_64__)
-  Platform here = build_platform();
+  Platform here = platform::build_target();
   EXPECT_EQ(target_name(here.os), "linux");
   EXPECT_EQ(arch_name(here.arch), "x86_64");
 #endif

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace calmeria::core {
+namespace calmeria::platform {
 
 // Replaces `path` with `bytes` so that a reader (or a crash) sees either the old file or the new one,
 // never a mix: the bytes go to a temporary file beside the target, which is flushed to disk and then
@@ -18,4 +18,4 @@ std::optional<std::string> replace_file_atomically(const std::filesystem::path& 
 // writing. Only for a file that no other process writes at the same time.
 void remove_stale_temporaries(const std::filesystem::path& path);
 
-}  // namespace calmeria::core
+}  // namespace calmeria::platform
