@@ -149,9 +149,9 @@ std::string launch_agent_plist(std::string_view label, const fs::path& executabl
   return plist;
 }
 
-XdgAutostartRegistration::XdgAutostartRegistration(fs::path autostart_directory, std::string_view app_id,
+XdgAutostartRegistration::XdgAutostartRegistration(const fs::path& autostart_directory, std::string_view app_id,
                                                    fs::path executable, std::string app_name)
-    : entry_(std::move(autostart_directory) / (std::string(app_id) + ".desktop")),
+    : entry_(autostart_directory / (std::string(app_id) + ".desktop")),
       executable_(std::move(executable)),
       app_name_(std::move(app_name)) {}
 
@@ -166,9 +166,9 @@ std::optional<std::string> XdgAutostartRegistration::enable() {
 
 std::optional<std::string> XdgAutostartRegistration::disable() { return remove_registration(entry_); }
 
-LaunchAgentRegistration::LaunchAgentRegistration(fs::path launch_agents_directory, std::string label,
+LaunchAgentRegistration::LaunchAgentRegistration(const fs::path& launch_agents_directory, std::string label,
                                                  fs::path executable)
-    : plist_(std::move(launch_agents_directory) / (label + ".plist")),
+    : plist_(launch_agents_directory / (label + ".plist")),
       label_(std::move(label)),
       executable_(std::move(executable)) {}
 

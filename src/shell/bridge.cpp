@@ -175,7 +175,7 @@ Bridge::Bridge(BridgeOptions options, Evaluate evaluate)
 void Bridge::add_call(std::string_view name, CallHandler handler) { calls_[std::string(name)] = std::move(handler); }
 
 void Bridge::add_call(std::string_view name, SyncCallHandler handler) {
-  add_call(name, [handler = std::move(handler)](const Json& args, Reply reply) { reply(handler(args)); });
+  add_call(name, [handler = std::move(handler)](const Json& args, const Reply& reply) { reply(handler(args)); });
 }
 
 std::vector<std::string> Bridge::call_names() const {
@@ -267,7 +267,7 @@ void Bridge::on_page_message(std::string_view label, std::string_view page_uri, 
   }
 
   auto settled = std::make_shared<bool>(false);
-  Reply reply = [this, alive = alive_, call, settled](Outcome outcome) {
+  Reply reply = [this, alive = alive_, call, settled](const Outcome& outcome) {
     if (!*alive || *settled) return;
     *settled = true;
     settle(call, outcome);

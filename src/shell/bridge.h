@@ -91,6 +91,7 @@ class Bridge {
   struct Listener {
     std::string label;
     std::int64_t id;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted <=> as a literal 0
     auto operator<=>(const Listener&) const = default;
   };
   struct Call {
