@@ -20,7 +20,7 @@ Outcome from_error(const std::optional<std::string>& error) {
 }  // namespace
 
 void register_logging_service(Shell& shell, std::shared_ptr<core::Logger> logger) {
-  shell.bridge().add_call(core::kLogWrite, [logger](const Json& args) {
+  shell.bridge().add_call(core::kLogWrite, [logger = std::move(logger)](const Json& args) {
     auto record = core::page_log_record(args);
     if (auto* error = std::get_if<std::string>(&record)) return Outcome::failure("log.write: " + *error);
     const auto& page_record = std::get<core::PageLogRecord>(record);
@@ -29,7 +29,7 @@ void register_logging_service(Shell& shell, std::shared_ptr<core::Logger> logger
   });
 }
 
-void register_settings_store_service(Shell& shell, std::function<core::PageStores*()> stores) {
+void register_settings_store_service(Shell& shell, const std::function<core::PageStores*()>& stores) {
   Bridge& bridge = shell.bridge();
   bridge.add_call(core::kStoreLoad, [stores](const Json& args) {
     core::PageStores* open = stores();
@@ -142,15 +142,15 @@ void register_notification_service(Shell& shell) {
 
 void register_os_info_service(Shell& shell, platform::OsInfo info) {
   Bridge& bridge = shell.bridge();
-  bridge.add_call(core::kOsPlatform, [value = info.platform](const Json&) { return Outcome::success(value); });
-  bridge.add_call(core::kOsVersion, [value = info.version](const Json&) { return Outcome::success(value); });
-  bridge.add_call(core::kOsArch, [value = info.arch](const Json&) { return Outcome::success(value); });
-  bridge.add_call(core::kOsLocale, [value = info.locale](const Json&) {
+  bridge.add_call(core::kOsPlatform, [value = std::move(info.platform)](const Json&) { return Outcome::success(value); });
+  bridge.add_call(core::kOsVersion, [value = std::move(info.version)](const Json&) { return Outcome::success(value); });
+  bridge.add_call(core::kOsArch, [value = std::move(info.arch)](const Json&) { return Outcome::success(value); });
+  bridge.add_call(core::kOsLocale, [value = std::move(info.locale)](const Json&) {
     return Outcome::success(value.empty() ? Json(nullptr) : Json(value));
   });
 }
 
-void register_updater_service(Shell& shell, std::shared_ptr<core::updates::UpdaterService> updater) {
+void register_updater_service(Shell& shell, const std::shared_ptr<core::updates::UpdaterService>& updater) {
   Bridge& bridge = shell.bridge();
   // The updater answers on its own thread, which may outlive the shell: replies go through the main
   // thread's queue, which drops them once the shell is gone.
@@ -196,7 +196,7 @@ void register_process_service(Shell& shell, std::function<void()> request_restar
     shell.exit(code != args.end() && code->is_number_integer() ? code->get<int>() : 0);
     return Outcome::success();
   });
-  bridge.add_call(core::kProcessRestart, [&shell, request_restart](const Json&) {
+  bridge.add_call(core::kProcessRestart, [&shell, request_restart = std::move(request_restart)](const Json&) {
     request_restart();
     shell.exit(0);
     return Outcome::success();

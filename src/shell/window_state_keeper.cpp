@@ -2,7 +2,7 @@
 
 namespace calmeria::shell {
 
-WindowStateKeeper::WindowStateKeeper(std::filesystem::path file, core::DebouncerFactory debouncer_factory,
+WindowStateKeeper::WindowStateKeeper(std::filesystem::path file, const core::DebouncerFactory& debouncer_factory,
                                      std::chrono::milliseconds quiet_period)
     : file_(std::move(file)), latest_(core::load_window_states(file_)) {
   if (debouncer_factory) save_soon_ = debouncer_factory(quiet_period, [this] { save_now(); });
