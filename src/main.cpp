@@ -14,9 +14,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -107,8 +107,9 @@ void register_services(Host& host) {
 // Step 1, single instance: false when another instance runs, which has been asked to show its window.
 bool claim_single_instance(Host& host) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const auto directory = platform::single_instance_dir(runtime ? std::optional<std::string>(runtime) : std::nullopt,
-                                                       platform::app_data_dir(host.env), build::kBundleId);
+  const auto directory =
+      platform::single_instance_dir(runtime ? std::optional<std::string>(runtime) : std::nullopt,
+                                    platform::app_data_dir(host.env), build::kBundleId);
   if (!directory) return true;
   platform::InstanceClaim claim = platform::claim_single_instance(*directory);
   switch (claim.outcome) {
@@ -117,7 +118,8 @@ bool claim_single_instance(Host& host) {
       return true;
     case platform::InstanceClaim::Outcome::kAlreadyRunning:
       if (!platform::ask_running_instance_to_show(*directory)) {
-        std::fprintf(stderr, "%s: already running, but the running instance did not answer\n", build::kProductName);
+        std::fprintf(stderr, "%s: already running, but the running instance did not answer\n",
+                     build::kProductName);
       }
       return false;
     case platform::InstanceClaim::Outcome::kUnavailable:

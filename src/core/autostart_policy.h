@@ -20,8 +20,8 @@ inline constexpr std::string_view kAutostartEnabledKey = "autostart_enabled";
 enum class AutostartPreference { kUnset, kOn, kOff };
 AutostartPreference read_autostart_preference(const SettingsStore& store);
 
-// Registration failures are swallowed; failed saves are ignored (the value stays in the open store). The events
-// for the page (the first-enable notice, the crash loop) go to `raise`.
+// Registration failures are swallowed; failed saves are ignored (the value stays in the open store). The
+// events for the page (the first-enable notice, the crash loop) go to `raise`.
 void apply_autostart_policy(SettingsStore& store, platform::AutostartRegistration& registration,
                             bool crash_loop, Logger& logger, const RaiseHostEvent& raise);
 

@@ -4,8 +4,8 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/file_io.h"
 #include "core/host_log_messages.h"
+#include "platform/file_io.h"
 #include "platform/replace_file.h"
 
 namespace calmeria::core {

@@ -2,8 +2,8 @@
 
 // Every name the page and the host share, in one place: the host's commands (snake_case), its service
 // operations (`service.operation`) and the events it sends the page (an optional area, a colon, a hyphenated
-// name). The player application keeps its own copy of the names it uses (web/bridge/hostCalls.ts); a unit test
-// holds the two to the same spelling.
+// name). The player application keeps its own copy of the names it uses (web/bridge/hostCalls.ts); a unit
+// test holds the two to the same spelling.
 
 #include <array>
 #include <functional>
@@ -65,15 +65,38 @@ inline constexpr std::string_view kProcessRestart = "process.restart";
 
 inline constexpr std::array kServiceOperations{
     kLogWrite,
-    kStoreLoad, kStoreGet, kStoreSet, kStoreHas, kStoreDelete, kStoreClear, kStoreReset, kStoreKeys, kStoreValues,
-    kStoreEntries, kStoreLength, kStoreReload, kStoreSave,
-    kAutostartIsEnabled, kAutostartEnable, kAutostartDisable,
-    kWindowStateSave, kWindowStateRestore, kWindowStateFilename,
+    kStoreLoad,
+    kStoreGet,
+    kStoreSet,
+    kStoreHas,
+    kStoreDelete,
+    kStoreClear,
+    kStoreReset,
+    kStoreKeys,
+    kStoreValues,
+    kStoreEntries,
+    kStoreLength,
+    kStoreReload,
+    kStoreSave,
+    kAutostartIsEnabled,
+    kAutostartEnable,
+    kAutostartDisable,
+    kWindowStateSave,
+    kWindowStateRestore,
+    kWindowStateFilename,
     kOpenerOpenUrl,
-    kNotificationIsPermissionGranted, kNotificationRequestPermission,
-    kOsPlatform, kOsVersion, kOsArch, kOsLocale,
-    kUpdaterCheck, kUpdaterDownload, kUpdaterInstall, kUpdaterDownloadAndInstall,
-    kProcessExit, kProcessRestart,
+    kNotificationIsPermissionGranted,
+    kNotificationRequestPermission,
+    kOsPlatform,
+    kOsVersion,
+    kOsArch,
+    kOsLocale,
+    kUpdaterCheck,
+    kUpdaterDownload,
+    kUpdaterInstall,
+    kUpdaterDownloadAndInstall,
+    kProcessExit,
+    kProcessRestart,
 };
 
 // Events the host sends the page.
@@ -82,8 +105,8 @@ inline constexpr std::string_view kAutoresumeOnBootEvent = "audio:autoresume-on-
 inline constexpr std::string_view kAutostartFirstEnableToastEvent = "autostart:first-enable-toast";
 inline constexpr std::string_view kCrashLoopDetectedEvent = "app:crash-loop-detected";
 
-inline constexpr std::array kHostEvents{kTrayPlayPauseEvent, kAutoresumeOnBootEvent, kAutostartFirstEnableToastEvent,
-                                        kCrashLoopDetectedEvent};
+inline constexpr std::array kHostEvents{kTrayPlayPauseEvent, kAutoresumeOnBootEvent,
+                                        kAutostartFirstEnableToastEvent, kCrashLoopDetectedEvent};
 
 // Raises a host event for the page. Events raised during start-up, before the page listens, are kept by the
 // page bridge until the page's first listener of each (shell::Bridge::emit_when_subscribed).

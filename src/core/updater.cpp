@@ -19,7 +19,8 @@ ExpectedRelease expected_release(const UpdaterConfig& config, const UpdateRecord
 }
 
 std::optional<std::string> verify_release(std::string_view bytes, std::string_view signature,
-                                          std::string_view public_key_setting, const ExpectedRelease& expected) {
+                                          std::string_view public_key_setting,
+                                          const ExpectedRelease& expected) {
   minisign::Parsed<minisign::PublicKey> key = minisign::parse_public_key_setting(public_key_setting);
   if (auto* error = std::get_if<std::string>(&key)) return "update refused: " + *error;
   minisign::Parsed<minisign::Verified> verified =

@@ -34,7 +34,8 @@ std::optional<WindowState> parse_entry(const nlohmann::json& entry) {
   auto width = integer(entry, "width"), height = integer(entry, "height");
   auto maximized = boolean(entry, "maximized"), visible = boolean(entry, "visible");
   auto decorated = boolean(entry, "decorated"), fullscreen = boolean(entry, "fullscreen");
-  if (!x || !y || !width || !height || !maximized || !visible || !decorated || !fullscreen) return std::nullopt;
+  if (!x || !y || !width || !height || !maximized || !visible || !decorated || !fullscreen)
+    return std::nullopt;
   if (*width <= 0 || *height <= 0) return std::nullopt;
   return WindowState{*x, *y, *width, *height, *maximized, *visible, *decorated, *fullscreen};
 }
@@ -111,8 +112,10 @@ Placement fit_to_screens(const WindowState& saved, const std::vector<ScreenArea>
   placement.state.width = std::max(std::min(placement.state.width, target->width), min_width);
   placement.state.height = std::max(std::min(placement.state.height, target->height), min_height);
   if (placement.use_position) {
-    placement.state.x = std::max(std::min(saved.x, target->x + target->width - placement.state.width), target->x);
-    placement.state.y = std::max(std::min(saved.y, target->y + target->height - placement.state.height), target->y);
+    placement.state.x =
+        std::max(std::min(saved.x, target->x + target->width - placement.state.width), target->x);
+    placement.state.y =
+        std::max(std::min(saved.y, target->y + target->height - placement.state.height), target->y);
   }
   return placement;
 }

@@ -123,8 +123,8 @@ std::string desktop_entry_content(const fs::path& executable, std::string_view a
       "Comment=" + escape_desktop_string("Démarre " + std::string(app_name) + " à l'ouverture de session") +
       "\n";
   content += "Exec=" + escape_desktop_string(exec) + "\n";
-  // Once the program is uninstalled the session skips the entry instead of failing to start it; installing the
-  // program again at the same place brings start at login back.
+  // Once the program is uninstalled the session skips the entry instead of failing to start it; installing
+  // the program again at the same place brings start at login back.
   content += "TryExec=" + escape_desktop_string(executable.string()) + "\n";
   content += "Terminal=false\n";
   content += "StartupNotify=false\n";
@@ -149,8 +149,9 @@ std::string launch_agent_plist(std::string_view label, const fs::path& executabl
   return plist;
 }
 
-XdgAutostartRegistration::XdgAutostartRegistration(const fs::path& autostart_directory, std::string_view app_id,
-                                                   fs::path executable, std::string app_name)
+XdgAutostartRegistration::XdgAutostartRegistration(const fs::path& autostart_directory,
+                                                   std::string_view app_id, fs::path executable,
+                                                   std::string app_name)
     : entry_(autostart_directory / (std::string(app_id) + ".desktop")),
       executable_(std::move(executable)),
       app_name_(std::move(app_name)) {}

@@ -52,7 +52,9 @@ struct BridgeOptions {
   double burst = 500;
   double calls_per_second = 250;
   std::size_t max_message_bytes = 1 << 20;
-  std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
+  std::function<std::chrono::steady_clock::time_point()> now = [] {
+    return std::chrono::steady_clock::now();
+  };
 };
 
 class Bridge {

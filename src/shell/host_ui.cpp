@@ -58,12 +58,14 @@ void register_host_commands(Shell& shell, HostCommands commands) {
   bridge.add_call(core::kIsSafeModeCommand, [is_safe_mode = std::move(commands.is_safe_mode)](const Json&) {
     return Outcome::success(is_safe_mode ? is_safe_mode() : false);
   });
-  bridge.add_call(core::kGetAppVersionCommand,
-                  [version = std::move(commands.app_version)](const Json&) { return Outcome::success(version); });
-  bridge.add_call(core::kClearBootCrashesCommand, [clear = std::move(commands.clear_boot_crashes)](const Json&) {
-    if (clear) clear();
-    return Outcome::success();
+  bridge.add_call(core::kGetAppVersionCommand, [version = std::move(commands.app_version)](const Json&) {
+    return Outcome::success(version);
   });
+  bridge.add_call(core::kClearBootCrashesCommand,
+                  [clear = std::move(commands.clear_boot_crashes)](const Json&) {
+                    if (clear) clear();
+                    return Outcome::success();
+                  });
 }
 
 }  // namespace calmeria::shell

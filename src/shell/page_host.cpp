@@ -25,7 +25,8 @@ SchemeAnswer PageHost::answer_scheme_request(std::string_view uri, std::string_v
   SchemeAnswer answer;
   if (config_.assets == nullptr || origin_of(uri) != kAppOrigin) return answer;
   answer.found = true;
-  answer.response = std::make_unique<assets::Response>(assets::serve(*config_.assets, path.empty() ? "/" : path, range));
+  answer.response =
+      std::make_unique<assets::Response>(assets::serve(*config_.assets, path.empty() ? "/" : path, range));
   const assets::Response& served = *answer.response;
   answer.status = served.status;
   answer.mime_type = served.content_type.substr(0, served.content_type.find(';'));
@@ -36,8 +37,8 @@ SchemeAnswer PageHost::answer_scheme_request(std::string_view uri, std::string_v
   return answer;
 }
 
-// A link click the host takes over opens outside, or nowhere; otherwise the top frame stays on the application's
-// own page and no second window is made.
+// A link click the host takes over opens outside, or nowhere; otherwise the top frame stays on the
+// application's own page and no second window is made.
 NavigationDecision PageHost::decide_navigation(const NavigationRequest& request) const {
   if (!request.uri.empty() && request.is_link_click) {
     const core::LinkClick click{

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the host decides about its page, whatever web view shows it: the page's address and the origins trusted
-// to call the host, the scripts the page gets at document start, the answers to requests on the application's
-// scheme (with the content security policy on HTML), and where the page and its links may go. A backend
-// (shell/gtk/) asks these questions and translates the answers into its web view's own calls.
+// What the host decides about its page, whatever web view shows it: the page's address and the origins
+// trusted to call the host, the scripts the page gets at document start, the answers to requests on the
+// application's scheme (with the content security policy on HTML), and where the page and its links may go. A
+// backend (shell/gtk/) asks these questions and translates the answers into its web view's own calls.
 
 #include <memory>
 #include <string>
@@ -40,7 +40,7 @@ struct PageHostConfig {
 struct SchemeAnswer {
   bool found = false;
   int status = 0;
-  std::string mime_type;                                    // the content type without its parameters
+  std::string mime_type;                                     // the content type without its parameters
   std::vector<std::pair<std::string, std::string>> headers;  // Content-Type first
   // The response whose body() the web view reads; it owns decoded bytes, or views the executable's memory.
   std::unique_ptr<assets::Response> response;
@@ -76,12 +76,13 @@ class PageHost {
   const std::vector<std::string>& trusted_origins() const { return navigation_.page_origins; }
   // The pattern of the pages the document-start scripts are injected into (the top frame only).
   std::string script_allow_pattern() const { return page_url_ + "*"; }
-  // Every script the page gets at document start, in order: the bridge with `session_token` in place, then the
-  // configured ones.
+  // Every script the page gets at document start, in order: the bridge with `session_token` in place, then
+  // the configured ones.
   std::vector<std::string> document_start_scripts(std::string_view session_token) const;
 
   // The answer to `uri` on the application's scheme; `path` is its path and `range` its `Range` header.
-  SchemeAnswer answer_scheme_request(std::string_view uri, std::string_view path, std::string_view range) const;
+  SchemeAnswer answer_scheme_request(std::string_view uri, std::string_view path,
+                                     std::string_view range) const;
 
   NavigationDecision decide_navigation(const NavigationRequest& request) const;
   // The top-level page may show `uri`; a committed or failed load elsewhere goes back to page_url().

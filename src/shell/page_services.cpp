@@ -44,16 +44,19 @@ void register_settings_store_service(Shell& shell, const std::function<core::Pag
   // Every other operation names its store by the resource id `store.load` gave.
   using StoreOperation = std::function<Outcome(core::SettingsStore&, const Json& args)>;
   auto add = [&bridge, stores](std::string_view call, StoreOperation operation) {
-    bridge.add_call(call, [name = std::string(call), stores, operation = std::move(operation)](const Json& args) {
-      core::PageStores* open = stores();
-      auto rid = args.find("rid");
-      core::SettingsStore* store =
-          open != nullptr && rid != args.end() && rid->is_number_integer() ? open->find(rid->get<int>()) : nullptr;
-      if (store == nullptr) return Outcome::failure(name + ": no open store with this rid");
-      return operation(*store, args);
-    });
+    bridge.add_call(
+        call, [name = std::string(call), stores, operation = std::move(operation)](const Json& args) {
+          core::PageStores* open = stores();
+          auto rid = args.find("rid");
+          core::SettingsStore* store = open != nullptr && rid != args.end() && rid->is_number_integer()
+                                           ? open->find(rid->get<int>())
+                                           : nullptr;
+          if (store == nullptr) return Outcome::failure(name + ": no open store with this rid");
+          return operation(*store, args);
+        });
   };
-  auto keyed = [](std::string_view call, std::function<Outcome(core::SettingsStore&, const std::string&, const Json&)> body) {
+  auto keyed = [](std::string_view call,
+                  std::function<Outcome(core::SettingsStore&, const std::string&, const Json&)> body) {
     return [name = std::string(call), body = std::move(body)](core::SettingsStore& store, const Json& args) {
       auto key = text_arg(args, "key");
       if (!key) return Outcome::failure(name + ": a key is required");
@@ -61,18 +64,20 @@ void register_settings_store_service(Shell& shell, const std::function<core::Pag
     };
   };
 
-  add(core::kStoreGet, keyed(core::kStoreGet, [](core::SettingsStore& store, const std::string& key, const Json&) {
+  add(core::kStoreGet,
+      keyed(core::kStoreGet, [](core::SettingsStore& store, const std::string& key, const Json&) {
         std::optional<Json> value = store.get(key);
         return Outcome::success(value ? Json{{"found", true}, {"value", *value}} : Json{{"found", false}});
       }));
-  add(core::kStoreSet, keyed(core::kStoreSet, [](core::SettingsStore& store, const std::string& key, const Json& args) {
+  add(core::kStoreSet,
+      keyed(core::kStoreSet, [](core::SettingsStore& store, const std::string& key, const Json& args) {
         store.set(key, args.value("value", Json(nullptr)));
         return Outcome::success();
       }));
-  add(core::kStoreHas, keyed(core::kStoreHas, [](core::SettingsStore& store, const std::string& key, const Json&) {
-        return Outcome::success(store.has(key));
-      }));
-  add(core::kStoreDelete, keyed(core::kStoreDelete, [](core::SettingsStore& store, const std::string& key, const Json&) {
+  add(core::kStoreHas, keyed(core::kStoreHas, [](core::SettingsStore& store, const std::string& key,
+                                                 const Json&) { return Outcome::success(store.has(key)); }));
+  add(core::kStoreDelete,
+      keyed(core::kStoreDelete, [](core::SettingsStore& store, const std::string& key, const Json&) {
         return Outcome::success(store.erase(key));
       }));
   add(core::kStoreClear, [](core::SettingsStore& store, const Json&) {
@@ -83,7 +88,8 @@ void register_settings_store_service(Shell& shell, const std::function<core::Pag
     store.clear();  // the store has no defaults of its own: reset empties it
     return Outcome::success();
   });
-  add(core::kStoreKeys, [](core::SettingsStore& store, const Json&) { return Outcome::success(store.keys()); });
+  add(core::kStoreKeys,
+      [](core::SettingsStore& store, const Json&) { return Outcome::success(store.keys()); });
   add(core::kStoreValues, [](core::SettingsStore& store, const Json&) {
     Json values = Json::array();
     for (auto& [key, value] : store.entries()) values.push_back(std::move(value));
@@ -94,13 +100,15 @@ void register_settings_store_service(Shell& shell, const std::function<core::Pag
     for (auto& [key, value] : store.entries()) entries.push_back(Json::array({key, std::move(value)}));
     return Outcome::success(std::move(entries));
   });
-  add(core::kStoreLength, [](core::SettingsStore& store, const Json&) { return Outcome::success(store.size()); });
+  add(core::kStoreLength,
+      [](core::SettingsStore& store, const Json&) { return Outcome::success(store.size()); });
   add(core::kStoreReload, [](core::SettingsStore& store, const Json&) {
     store.reload();
     return Outcome::success();
   });
   add(core::kStoreSave, [](core::SettingsStore& store, const Json&) {
-    return store.save() ? Outcome::success() : Outcome::failure("store.save: the settings could not be written");
+    return store.save() ? Outcome::success()
+                        : Outcome::failure("store.save: the settings could not be written");
   });
 }
 
@@ -108,8 +116,10 @@ void register_autostart_service(Shell& shell, platform::AutostartRegistration& r
   Bridge& bridge = shell.bridge();
   bridge.add_call(core::kAutostartIsEnabled,
                   [&registration](const Json&) { return Outcome::success(registration.is_enabled()); });
-  bridge.add_call(core::kAutostartEnable, [&registration](const Json&) { return from_error(registration.enable()); });
-  bridge.add_call(core::kAutostartDisable, [&registration](const Json&) { return from_error(registration.disable()); });
+  bridge.add_call(core::kAutostartEnable,
+                  [&registration](const Json&) { return from_error(registration.enable()); });
+  bridge.add_call(core::kAutostartDisable,
+                  [&registration](const Json&) { return from_error(registration.disable()); });
 }
 
 void register_window_state_service(Shell& shell, WindowStateKeeper& keeper) {
@@ -127,8 +137,10 @@ void register_link_opener_service(Shell& shell, core::LinkScope scope) {
   shell.bridge().add_call(core::kOpenerOpenUrl, [&shell, scope = std::move(scope)](const Json& args) {
     auto url = text_arg(args, "url");
     if (!url) return Outcome::failure("opener.open_url: a url is required");
-    if (!core::link_in_scope(*url, scope)) return Outcome::failure("opener.open_url: not allowed to open " + *url);
-    if (!shell.open_external(*url)) return Outcome::failure("opener.open_url: the system could not open " + *url);
+    if (!core::link_in_scope(*url, scope))
+      return Outcome::failure("opener.open_url: not allowed to open " + *url);
+    if (!shell.open_external(*url))
+      return Outcome::failure("opener.open_url: the system could not open " + *url);
     return Outcome::success();
   });
 }
@@ -137,14 +149,18 @@ void register_notification_service(Shell& shell) {
   Bridge& bridge = shell.bridge();
   // The host grants its page notifications from the start (the web view's permission reads "granted").
   bridge.add_call(core::kNotificationIsPermissionGranted, [](const Json&) { return Outcome::success(true); });
-  bridge.add_call(core::kNotificationRequestPermission, [](const Json&) { return Outcome::success("granted"); });
+  bridge.add_call(core::kNotificationRequestPermission,
+                  [](const Json&) { return Outcome::success("granted"); });
 }
 
 void register_os_info_service(Shell& shell, platform::OsInfo info) {
   Bridge& bridge = shell.bridge();
-  bridge.add_call(core::kOsPlatform, [value = std::move(info.platform)](const Json&) { return Outcome::success(value); });
-  bridge.add_call(core::kOsVersion, [value = std::move(info.version)](const Json&) { return Outcome::success(value); });
-  bridge.add_call(core::kOsArch, [value = std::move(info.arch)](const Json&) { return Outcome::success(value); });
+  bridge.add_call(core::kOsPlatform,
+                  [value = std::move(info.platform)](const Json&) { return Outcome::success(value); });
+  bridge.add_call(core::kOsVersion,
+                  [value = std::move(info.version)](const Json&) { return Outcome::success(value); });
+  bridge.add_call(core::kOsArch,
+                  [value = std::move(info.arch)](const Json&) { return Outcome::success(value); });
   bridge.add_call(core::kOsLocale, [value = std::move(info.locale)](const Json&) {
     return Outcome::success(value.empty() ? Json(nullptr) : Json(value));
   });
@@ -176,13 +192,16 @@ void register_updater_service(Shell& shell, const std::shared_ptr<core::updates:
     });
   });
 
-  using Operation = void (core::updates::UpdaterService::*)(const std::string&, core::updates::UpdaterService::Done);
+  using Operation =
+      void (core::updates::UpdaterService::*)(const std::string&, core::updates::UpdaterService::Done);
   auto add = [&bridge, updater, on_main](std::string_view call, Operation operation) {
-    bridge.add_call(call, [name = std::string(call), updater, on_main, operation](const Json& args, Reply reply) {
-      auto version = text_arg(args, "version");
-      if (!version) return reply(Outcome::failure(name + ": the update's version is required"));
-      ((*updater).*operation)(*version, on_main(std::move(reply)));
-    });
+    bridge.add_call(call,
+                    [name = std::string(call), updater, on_main, operation](const Json& args, Reply reply) {
+                      auto version = text_arg(args, "version");
+                      if (!version)
+                        return reply(Outcome::failure(name + ": the update's version is required"));
+                      ((*updater).*operation)(*version, on_main(std::move(reply)));
+                    });
   };
   add(core::kUpdaterDownload, &core::updates::UpdaterService::download);
   add(core::kUpdaterInstall, &core::updates::UpdaterService::install);

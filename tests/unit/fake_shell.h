@@ -56,10 +56,13 @@ class FakeWindow final : public Window {
 class FakeShell final : public shell::Shell {
  public:
   FakeShell()
-      : bridge_(BridgeOptions{.trusted_origins = {"calmeria://localhost"}, .session_token = std::string(kToken)},
-                [this](std::string_view, const std::string& script) { evaluated.push_back(script); }) {}
+      : bridge_(
+            BridgeOptions{.trusted_origins = {"calmeria://localhost"}, .session_token = std::string(kToken)},
+            [this](std::string_view, const std::string& script) { evaluated.push_back(script); }) {}
 
-  Window* window(std::string_view label) override { return has_window && label == kMainWindowLabel ? &main : nullptr; }
+  Window* window(std::string_view label) override {
+    return has_window && label == kMainWindowLabel ? &main : nullptr;
+  }
   Bridge& bridge() override { return bridge_; }
   bool create_tray(TrayConfig config) override {
     tray = std::move(config);
@@ -75,13 +78,16 @@ class FakeShell final : public shell::Shell {
   // The page's answer to a call, as the page script would receive it.
   std::string call(std::string_view command) {
     evaluated.clear();
-    bridge_.on_page_message("main", "calmeria://localhost/",
-                            Json{{"token", kToken}, {"id", 1}, {"cmd", command}, {"args", Json::object()}}.dump());
+    bridge_.on_page_message(
+        "main", "calmeria://localhost/",
+        Json{{"token", kToken}, {"id", 1}, {"cmd", command}, {"args", Json::object()}}.dump());
     return evaluated.empty() ? "" : evaluated.back();
   }
   void listen(std::string_view event) {
-    bridge_.on_page_message("main", "calmeria://localhost/",
-                            Json{{"token", kToken}, {"id", 99}, {"cmd", "event.listen"}, {"args", {{"event", event}, {"id", 1}}}}.dump());
+    bridge_.on_page_message(
+        "main", "calmeria://localhost/",
+        Json{{"token", kToken}, {"id", 99}, {"cmd", "event.listen"}, {"args", {{"event", event}, {"id", 1}}}}
+            .dump());
   }
   int count_events(std::string_view event) const {
     int count = 0;
@@ -101,7 +107,8 @@ class FakeShell final : public shell::Shell {
 
  private:
   Bridge bridge_;
-  std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>([](std::function<void()> task) { task(); });
+  std::shared_ptr<MainThreadQueue> queue_ =
+      std::make_shared<MainThreadQueue>([](std::function<void()> task) { task(); });
 };
 
 }  // namespace calmeria::testing

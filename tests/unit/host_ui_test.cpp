@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fake_shell.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "fake_shell.h"
 
 namespace calmeria::shell {
 namespace {

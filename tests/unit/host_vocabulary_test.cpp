@@ -117,8 +117,8 @@ struct NeverEnabled final : platform::AutostartRegistration {
   std::optional<std::string> disable() override { return "no"; }
 };
 
-// Every command and service the host registers is in the vocabulary, and the vocabulary names nothing the host
-// does not register.
+// Every command and service the host registers is in the vocabulary, and the vocabulary names nothing the
+// host does not register.
 TEST(HostVocabulary, TheHostRegistersEveryNameOfTheVocabulary) {
   calmeria::testing::ScratchDir dir;
   calmeria::testing::FakeShell shell;
@@ -127,8 +127,9 @@ TEST(HostVocabulary, TheHostRegistersEveryNameOfTheVocabulary) {
 
   NeverEnabled autostart;
   shell::WindowStateKeeper keeper(dir / "window-state.json", DebouncerFactory());
-  auto updater = std::make_shared<updates::UpdaterService>(
-      updates::UpdaterConfig{}, [](const std::string&) { return platform::FetchResult(std::string("offline")); });
+  auto updater = std::make_shared<updates::UpdaterService>(updates::UpdaterConfig{}, [](const std::string&) {
+    return platform::FetchResult(std::string("offline"));
+  });
   shell::register_host_commands(shell, {});
   shell::register_logging_service(shell, std::make_shared<Logger>(Logger::Options{.to_stdout = false}));
   shell::register_settings_store_service(shell, [] { return nullptr; });

@@ -46,7 +46,8 @@ TEST(IsVersionRequest, OnlyTheExactArgumentAnywhere) {
       {{"--VERSION"}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(is_version_request(c.arguments), c.autostart) << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+    EXPECT_EQ(is_version_request(c.arguments), c.autostart)
+        << (c.arguments.empty() ? "(none)" : c.arguments[0]);
   }
 }
 

@@ -1,6 +1,6 @@
 // The window shell on GTK 3 and WebKitGTK 4.1: it translates GTK and WebKit signals into the page host's
-// questions (shell/page_host.h) and the bridge's messages, and their answers back into WebKit calls. Every call
-// into those libraries lives in this directory; the tray is in tray.cpp.
+// questions (shell/page_host.h) and the bridge's messages, and their answers back into WebKit calls. Every
+// call into those libraries lives in this directory; the tray is in tray.cpp.
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -45,7 +45,10 @@ class GtkShell;
 class GtkWindowHandle final : public Window {
  public:
   GtkWindowHandle(std::string label, GtkWindow* window, WebKitWebView* view, const WindowConfig& config)
-      : label_(std::move(label)), window_(window), view_(view), min_width_(config.min_width),
+      : label_(std::move(label)),
+        window_(window),
+        view_(view),
+        min_width_(config.min_width),
         min_height_(config.min_height) {
     normal_.width = config.width;
     normal_.height = config.height;
@@ -81,7 +84,8 @@ class GtkWindowHandle final : public Window {
   }
 
   void restore_state(const core::WindowState& saved, bool with_visibility) override {
-    const core::Placement placement = core::fit_to_screens(saved, gtk::screen_areas(), min_width_, min_height_);
+    const core::Placement placement =
+        core::fit_to_screens(saved, gtk::screen_areas(), min_width_, min_height_);
     gtk_window_set_decorated(window_, placement.state.decorated);
     gtk_window_resize(window_, placement.state.width, placement.state.height);
     normal_.width = placement.state.width;
@@ -95,8 +99,14 @@ class GtkWindowHandle final : public Window {
     // Asked now, granted by the window manager once the window is mapped.
     maximized_ = placement.state.maximized;
     fullscreen_ = placement.state.fullscreen;
-    if (placement.state.maximized) gtk_window_maximize(window_); else gtk_window_unmaximize(window_);
-    if (placement.state.fullscreen) gtk_window_fullscreen(window_); else gtk_window_unfullscreen(window_);
+    if (placement.state.maximized)
+      gtk_window_maximize(window_);
+    else
+      gtk_window_unmaximize(window_);
+    if (placement.state.fullscreen)
+      gtk_window_fullscreen(window_);
+    else
+      gtk_window_unfullscreen(window_);
     if (with_visibility) placement.state.visible ? (void)show() : (void)hide();
   }
 
@@ -142,15 +152,16 @@ class GtkWindowHandle final : public Window {
 
 class GtkShell final : public Shell {
  public:
-  explicit GtkShell(const ShellConfig& config)
-      : config_(config), page_(page_host_config(config)) {
+  explicit GtkShell(const ShellConfig& config) : config_(config), page_(page_host_config(config)) {
     BridgeOptions options{.trusted_origins = page_.trusted_origins(), .session_token = new_session_token()};
-    bridge_ = std::make_unique<Bridge>(std::move(options), [this](std::string_view label, const std::string& script) {
-      if (auto* handle = find(label)) {
-        webkit_web_view_evaluate_javascript(handle->view(), script.c_str(), static_cast<gssize>(script.size()),
-                                            nullptr, nullptr, nullptr, nullptr, nullptr);
-      }
-    });
+    bridge_ = std::make_unique<Bridge>(
+        std::move(options), [this](std::string_view label, const std::string& script) {
+          if (auto* handle = find(label)) {
+            webkit_web_view_evaluate_javascript(handle->view(), script.c_str(),
+                                                static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                                nullptr, nullptr);
+          }
+        });
   }
 
   ~GtkShell() override {
@@ -165,9 +176,10 @@ class GtkShell final : public Shell {
       data_manager = webkit_website_data_manager_new_ephemeral();
     } else {
       const std::filesystem::path web_data = config_.data_dir / "webview";
-      const std::string cache = (std::filesystem::path(g_get_user_cache_dir()) / config_.app_id / "webview").string();
-      data_manager = webkit_website_data_manager_new("base-data-directory", web_data.c_str(), "base-cache-directory",
-                                                     cache.c_str(), nullptr);
+      const std::string cache =
+          (std::filesystem::path(g_get_user_cache_dir()) / config_.app_id / "webview").string();
+      data_manager = webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
+                                                     "base-cache-directory", cache.c_str(), nullptr);
     }
     context_ = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
@@ -175,7 +187,8 @@ class GtkShell final : public Shell {
     // Registered AND marked secure and CORS-enabled: without the marks WebKit bypasses the
     // handler for top-level navigations, and fetch() from the page is refused.
     const std::string scheme(kAppScheme);
-    webkit_web_context_register_uri_scheme(context_, scheme.c_str(), &GtkShell::on_asset_request, this, nullptr);
+    webkit_web_context_register_uri_scheme(context_, scheme.c_str(), &GtkShell::on_asset_request, this,
+                                           nullptr);
     // The page may show notifications: its permission reads "granted" from the start.
     WebKitSecurityOrigin* own_origin = webkit_security_origin_new_for_uri(page_.page_url().c_str());
     GList* allowed = g_list_append(nullptr, own_origin);
@@ -212,10 +225,11 @@ class GtkShell final : public Shell {
     // crossfade, the schedule at the top of the hour, a restart after the web process died. WebKit's
     // default policy lets an element sound only once it was started inside a user gesture, so the
     // deck that was never clicked stayed silent at every other track change.
-    WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
-                                              content, "is-controlled-by-automation", automated, "website-policies",
-                                              policies, nullptr));
+    WebKitWebsitePolicies* policies =
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                              "user-content-manager", content, "is-controlled-by-automation",
+                                              automated, "website-policies", policies, nullptr));
     g_object_unref(policies);
     g_object_unref(content);
 
@@ -237,13 +251,14 @@ class GtkShell final : public Shell {
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     gtk_widget_show(GTK_WIDGET(view));  // the window itself stays hidden until the setup step
 
-    auto handle = std::make_unique<GtkWindowHandle>(window_config.label, GTK_WINDOW(window), view, window_config);
+    auto handle =
+        std::make_unique<GtkWindowHandle>(window_config.label, GTK_WINDOW(window), view, window_config);
     g_object_set_data(G_OBJECT(content), "calmeria-window", handle.get());
     g_object_set_data(G_OBJECT(view), "calmeria-window", handle.get());
     g_signal_connect(window, "delete-event", G_CALLBACK(&GtkShell::on_close_request), this);
     const std::string channel(kMessageChannel);
-    g_signal_connect(content, ("script-message-received::" + channel).c_str(), G_CALLBACK(&GtkShell::on_page_message),
-                     this);
+    g_signal_connect(content, ("script-message-received::" + channel).c_str(),
+                     G_CALLBACK(&GtkShell::on_page_message), this);
     webkit_user_content_manager_register_script_message_handler(content, channel.c_str());
     g_signal_connect(view, "load-changed", G_CALLBACK(&GtkShell::on_load_changed), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
@@ -316,8 +331,8 @@ class GtkShell final : public Shell {
     const char* path = webkit_uri_scheme_request_get_path(request);
     SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
     const char* range = request_headers ? soup_message_headers_get_one(request_headers, "Range") : nullptr;
-    SchemeAnswer answer =
-        self->page_.answer_scheme_request(webkit_uri_scheme_request_get_uri(request), path ? path : "", range ? range : "");
+    SchemeAnswer answer = self->page_.answer_scheme_request(webkit_uri_scheme_request_get_uri(request),
+                                                            path ? path : "", range ? range : "");
     if (!answer.found) {
       GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "unknown host");
       webkit_uri_scheme_request_finish_error(request, error);
@@ -326,7 +341,8 @@ class GtkShell final : public Shell {
     }
 
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    for (const auto& [name, value] : answer.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+    for (const auto& [name, value] : answer.headers)
+      soup_message_headers_append(headers, name.c_str(), value.c_str());
 
     const std::string_view body = answer.response->body();
     const auto size = static_cast<gint64>(body.size());
@@ -334,9 +350,10 @@ class GtkShell final : public Shell {
     // in place. Decoded bytes belong to the response, freed with the last reference.
     GBytes* bytes = answer.response->body_is_embedded()
                         ? g_bytes_new_static(body.data(), body.size())
-                        : g_bytes_new_with_free_func(body.data(), body.size(),
-                                                     [](gpointer owned) { delete static_cast<assets::Response*>(owned); },
-                                                     answer.response.release());
+                        : g_bytes_new_with_free_func(
+                              body.data(), body.size(),
+                              [](gpointer owned) { delete static_cast<assets::Response*>(owned); },
+                              answer.response.release());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
     webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
@@ -348,7 +365,8 @@ class GtkShell final : public Shell {
     g_bytes_unref(bytes);
   }
 
-  static void on_page_message(WebKitUserContentManager* content, WebKitJavascriptResult* result, gpointer data) {
+  static void on_page_message(WebKitUserContentManager* content, WebKitJavascriptResult* result,
+                              gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
     GtkWindowHandle* handle = handle_of(content);
     JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -397,8 +415,8 @@ class GtkShell final : public Shell {
 
   // The page host decides (links the host takes over, new windows, where the page may go); this translates
   // WebKit's question and carries out the answer.
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer data) {
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
     const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !new_window) return FALSE;
@@ -408,7 +426,8 @@ class GtkShell final : public Shell {
     const guint modifiers = webkit_navigation_action_get_modifiers(action);
     const NavigationRequest request{
         .uri = uri ? uri : "",
-        .is_link_click = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED,
+        .is_link_click =
+            webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED,
         .opens_new_window = new_window,
         .button = static_cast<int>(webkit_navigation_action_get_mouse_button(action)),
         .control = (modifiers & GDK_CONTROL_MASK) != 0,
@@ -441,15 +460,16 @@ class GtkShell final : public Shell {
 
   static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                         gpointer data) {
-    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                  ? "crashed"
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
                       : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
-                                                                            : "was ended";
+                                                                           : "was ended";
     static_cast<GtkShell*>(data)->report(
         core::LogLevel::kError, std::string("[Shell] the web process ") + why + "; reloading the page");
     webkit_web_view_reload(view);
   }
 
-  // A load the page asked for and did not get; cancelled loads and navigations the host refused are not failures.
+  // A load the page asked for and did not get; cancelled loads and navigations the host refused are not
+  // failures.
   static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar* failing_uri, GError* error,
                                  gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
@@ -459,12 +479,13 @@ class GtkShell final : public Shell {
       return TRUE;
     }
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
       return FALSE;
     }
     self->report(core::LogLevel::kError, std::string("[Shell] the page failed to load ") +
-                                                                     (failing_uri ? failing_uri : "") + ": " +
-                                                                     (error ? error->message : "unknown error"));
+                                             (failing_uri ? failing_uri : "") + ": " +
+                                             (error ? error->message : "unknown error"));
     return FALSE;
   }
 
@@ -505,12 +526,14 @@ class GtkShell final : public Shell {
           (*static_cast<std::function<void()>*>(data))();
           return G_SOURCE_REMOVE;
         },
-        new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        new std::function<void()>(std::move(task)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
   }
 
   ShellConfig config_;
   PageHost page_;
-  std::shared_ptr<MainThreadQueue> main_thread_ = std::make_shared<MainThreadQueue>(&GtkShell::post_to_main_loop);
+  std::shared_ptr<MainThreadQueue> main_thread_ =
+      std::make_shared<MainThreadQueue>(&GtkShell::post_to_main_loop);
   std::unique_ptr<Bridge> bridge_;
   WebKitWebContext* context_ = nullptr;
   std::vector<std::unique_ptr<GtkWindowHandle>> windows_;
@@ -547,7 +570,8 @@ bool automation_requested(std::span<const std::string_view> args) {
 
 int run(const ShellConfig& config, const SetupStep& setup) {
   if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "%s: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set?\n", build::kProductName);
+    std::fprintf(stderr, "%s: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set?\n",
+                 build::kProductName);
     return 1;
   }
   g_set_prgname(config.app_id.c_str());
@@ -577,8 +601,14 @@ int run(const ShellConfig& config, const SetupStep& setup) {
       .shell = shell,
       .window = main ? main->gtk_window() : nullptr,
       .view = main ? main->view() : nullptr,
-      .primary_click = [&shell] { if (shell.tray().on_primary_click) shell.tray().on_primary_click(); },
-      .menu_choice = [&shell](std::string_view id) { if (shell.tray().on_menu) shell.tray().on_menu(id); },
+      .primary_click =
+          [&shell] {
+            if (shell.tray().on_primary_click) shell.tray().on_primary_click();
+          },
+      .menu_choice =
+          [&shell](std::string_view id) {
+            if (shell.tray().on_menu) shell.tray().on_menu(id);
+          },
       .accessory_mode = [&shell] { return shell.accessory_mode(); },
   });
 #endif

@@ -46,7 +46,8 @@ bool Tray::create(const std::string& app_id, TrayConfig config) {
   }
   gtk_widget_show_all(menu);
 
-  indicator_ = app_indicator_new(app_id.c_str(), icon_path.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  indicator_ =
+      app_indicator_new(app_id.c_str(), icon_path.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
   app_indicator_set_icon_full(indicator_, icon_path.c_str(), build::kProductName);
   app_indicator_set_menu(indicator_, GTK_MENU(menu));
   app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
