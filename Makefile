@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test bench soak package clean format
+.PHONY: setup configure build run test bench soak package clean format tidy test-sanitize
 
 setup:
 	bash scripts/setup.sh
@@ -42,6 +42,14 @@ package: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# clang-tidy over the host's sources (.clang-tidy); needs a configured build for its compile commands.
+tidy: configure
+	bash scripts/tidy.sh $(BUILD_DIR)
+
+# The host's unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/).
+test-sanitize: setup
+	bash scripts/test-sanitize.sh build-sanitize
 
 clean:
 	rm -rf $(BUILD_DIR) web/dist

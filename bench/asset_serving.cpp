@@ -30,7 +30,8 @@ double median_ms(int rounds, Work work) {
   for (int i = 0; i < rounds; ++i) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    samples.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(samples.begin(), samples.end());
   return samples[samples.size() / 2];
@@ -45,7 +46,8 @@ void time_asset(const AssetTable& table, const Asset& asset, bool with_target) {
   };
   const std::string original = *decompress(asset);
 
-  const double handover_ms = median_ms(kRounds, [&] { sink = sink + serve(table, asset.path).body().size(); });
+  const double handover_ms =
+      median_ms(kRounds, [&] { sink = sink + serve(table, asset.path).body().size(); });
   const double served_ms = median_ms(kRounds, [&] {
     const Response response = serve(table, asset.path);
     read_into_destination(response.body());
@@ -53,8 +55,9 @@ void time_asset(const AssetTable& table, const Asset& asset, bool with_target) {
   const double memory_ms = median_ms(kRounds, [&] { read_into_destination(original); });
   const double ratio = served_ms / memory_ms;
 
-  std::printf("%.*s: %zu bytes, stored %s (%zu bytes)\n", static_cast<int>(asset.path.size()), asset.path.data(),
-              asset.size, asset.storage == Storage::as_is ? "as it is" : "with Brotli", asset.stored.size());
+  std::printf("%.*s: %zu bytes, stored %s (%zu bytes)\n", static_cast<int>(asset.path.size()),
+              asset.path.data(), asset.size, asset.storage == Storage::as_is ? "as it is" : "with Brotli",
+              asset.stored.size());
   std::printf("  serving rule alone (body handed over):  %9.3f ms (median of %d)\n", handover_ms, kRounds);
   std::printf("  served and read:                        %9.3f ms\n", served_ms);
   std::printf("  memory (one read of the same bytes):    %9.3f ms\n", memory_ms);
@@ -78,7 +81,8 @@ int main(int argc, char** argv) {
     if (argc > 1) continue;
     const bool audio = asset.path.starts_with("/audio/");
     const bool chosen_audio = chosen != nullptr && chosen->path.starts_with("/audio/");
-    if (chosen == nullptr || (audio && !chosen_audio) || (audio == chosen_audio && asset.size > chosen->size)) {
+    if (chosen == nullptr || (audio && !chosen_audio) ||
+        (audio == chosen_audio && asset.size > chosen->size)) {
       chosen = &asset;
     }
   }

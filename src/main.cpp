@@ -14,9 +14,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,12 +26,12 @@
 #include "build_config.h"
 #include "core/autostart_policy.h"
 #include "core/boot_crash_guard.h"
-#include "core/host_events.h"
 #include "core/host_log_messages.h"
 #include "core/launch.h"
 #include "core/log.h"
 #include "core/settings_store.h"
 #include "platform/autostart_registration.h"
+#include "platform/build_target.h"
 #include "platform/executable_path.h"
 #include "platform/https_fetch.h"
 #include "platform/os_info.h"
@@ -55,7 +55,6 @@ struct Host {
   std::shared_ptr<core::Logger> logger;
   std::unique_ptr<platform::AutostartRegistration> autostart;
   std::unique_ptr<core::SettingsStore> settings;
-  core::PendingHostEvents pending_events;  // delivered to the page once it listens
   std::unique_ptr<core::PageStores> page_stores;  // the page's view of the settings store
   std::unique_ptr<shell::WindowStateKeeper> window_state;
   std::optional<platform::InstanceLock> instance;
@@ -99,7 +98,7 @@ void register_services(Host& host) {
           .origin = build::kPolicyOrigins.update_origin,
           .public_key_setting = build::kUpdatePublicKey,
           .current_version = build::kAppVersion,
-          .platform = core::updates::build_platform(),
+          .platform = platform::build_target(),
           .executable = host.executable,
       },
       [](const std::string& url) { return platform::https_get(url); });
@@ -108,8 +107,9 @@ void register_services(Host& host) {
 // Step 1, single instance: false when another instance runs, which has been asked to show its window.
 bool claim_single_instance(Host& host) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const auto directory = platform::single_instance_dir(runtime ? std::optional<std::string>(runtime) : std::nullopt,
-                                                       platform::app_data_dir(host.env), build::kBundleId);
+  const auto directory =
+      platform::single_instance_dir(runtime ? std::optional<std::string>(runtime) : std::nullopt,
+                                    platform::app_data_dir(host.env), build::kBundleId);
   if (!directory) return true;
   platform::InstanceClaim claim = platform::claim_single_instance(*directory);
   switch (claim.outcome) {
@@ -118,7 +118,8 @@ bool claim_single_instance(Host& host) {
       return true;
     case platform::InstanceClaim::Outcome::kAlreadyRunning:
       if (!platform::ask_running_instance_to_show(*directory)) {
-        std::fprintf(stderr, "%s: already running, but the running instance did not answer\n", build::kProductName);
+        std::fprintf(stderr, "%s: already running, but the running instance did not answer\n",
+                     build::kProductName);
       }
       return false;
     case platform::InstanceClaim::Outcome::kUnavailable:
@@ -195,10 +196,9 @@ void run_setup_step(Host& host, shell::Shell& app, std::span<const char* const> 
         "cannot open the settings store: the user's home directory is unknown "
         "(HOME is unset and the user database has no home directory)");
   }
-  core::apply_autostart_policy(*host.settings, *host.autostart, host.guard.crash_loop, *host.logger,
-                               host.pending_events);
   // The policy's events are raised before the page listens: each waits for the page's first listener of it.
-  for (const std::string& event : host.pending_events.take_all()) app.bridge().emit_when_subscribed(event);
+  core::apply_autostart_policy(*host.settings, *host.autostart, host.guard.crash_loop, *host.logger,
+                               [&app](std::string_view event) { app.bridge().emit_when_subscribed(event); });
 
   shell::install_tray(app);
   shell::apply_window_decision(app, is_autostart);

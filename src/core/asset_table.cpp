@@ -116,9 +116,9 @@ std::optional<std::string> decompress(const Asset& asset) {
   }
   std::string out(asset.size, '\0');
   std::size_t decoded_size = asset.size;
-  const auto result = BrotliDecoderDecompress(asset.stored.size(),
-                                              reinterpret_cast<const uint8_t*>(asset.stored.data()),
-                                              &decoded_size, reinterpret_cast<uint8_t*>(out.data()));
+  const auto result =
+      BrotliDecoderDecompress(asset.stored.size(), reinterpret_cast<const uint8_t*>(asset.stored.data()),
+                              &decoded_size, reinterpret_cast<uint8_t*>(out.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded_size != asset.size) return std::nullopt;
   return out;
 }
@@ -251,8 +251,8 @@ Response serve(const AssetTable& table, std::string_view request_path, std::stri
     response.narrow_body(0, 0);
   } else if (range.kind == RangeRequest::Kind::part) {
     response.status = 206;
-    response.content_range =
-        "bytes " + std::to_string(range.first) + "-" + std::to_string(range.first + range.length - 1) + "/" + total;
+    response.content_range = "bytes " + std::to_string(range.first) + "-" +
+                             std::to_string(range.first + range.length - 1) + "/" + total;
     response.narrow_body(range.first, range.length);
   }
   return response;

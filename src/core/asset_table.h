@@ -64,10 +64,10 @@ struct RangeRequest {
 RangeRequest parse_range(std::string_view header, std::size_t size);
 
 struct Response {
-  int status = 200;  // 200; 206 for a range; 416 for an unsatisfiable range; 404 when the table has
-                     // no page; 500 on a corrupt entry
-  std::string path;          // the table key actually served
-  std::string content_type;  // from the extension of `path`
+  int status = 200;           // 200; 206 for a range; 416 for an unsatisfiable range; 404 when the table has
+                              // no page; 500 on a corrupt entry
+  std::string path;           // the table key actually served
+  std::string content_type;   // from the extension of `path`
   std::string content_range;  // for 206 and 416: the `Content-Range` header value
   bool is_html = false;       // HTML answers carry the content security policy
 

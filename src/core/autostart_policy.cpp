@@ -13,23 +13,23 @@ AutostartPreference read_autostart_preference(const SettingsStore& store) {
 namespace {
 
 void apply_first_run_default(SettingsStore& store, platform::AutostartRegistration& registration,
-                             bool crash_loop, Logger& logger, PendingHostEvents& events) {
+                             bool crash_loop, Logger& logger, const RaiseHostEvent& raise) {
   if (!registration.is_enabled() && !crash_loop) {
     (void)registration.enable();
     logger.info(kAutostartEnabledByDefaultMessage);
   }
   store.set(std::string(kFirstRunDoneKey), true);
   (void)store.save();
-  events.push(kAutostartFirstEnableToastEvent);
+  raise(kAutostartFirstEnableToastEvent);
 }
 
 void switch_off_after_crash_loop(SettingsStore& store, platform::AutostartRegistration& registration,
-                                 Logger& logger, PendingHostEvents& events) {
+                                 Logger& logger, const RaiseHostEvent& raise) {
   logger.error(kCrashLoopDisablingAutostartMessage);
   (void)registration.disable();
   store.set(std::string(kAutostartEnabledKey), false);
   (void)store.save();
-  events.push(kCrashLoopDetectedEvent);
+  raise(kCrashLoopDetectedEvent);
 }
 
 // The system may lose the registration (a cleaned autostart folder, a migrated account): put it back unless
@@ -46,12 +46,12 @@ void repair_lost_registration(const SettingsStore& store, platform::AutostartReg
 }  // namespace
 
 void apply_autostart_policy(SettingsStore& store, platform::AutostartRegistration& registration,
-                            bool crash_loop, Logger& logger, PendingHostEvents& events) {
+                            bool crash_loop, Logger& logger, const RaiseHostEvent& raise) {
   if (!store.has(std::string(kFirstRunDoneKey))) {
-    apply_first_run_default(store, registration, crash_loop, logger, events);
+    apply_first_run_default(store, registration, crash_loop, logger, raise);
   }
   if (crash_loop) {
-    switch_off_after_crash_loop(store, registration, logger, events);
+    switch_off_after_crash_loop(store, registration, logger, raise);
   } else {
     repair_lost_registration(store, registration, logger);
   }

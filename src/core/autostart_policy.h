@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/host_events.h"
+#include "core/host_vocabulary.h"
 #include "core/log.h"
 #include "core/settings_store.h"
 #include "platform/autostart_registration.h"
@@ -20,8 +20,9 @@ inline constexpr std::string_view kAutostartEnabledKey = "autostart_enabled";
 enum class AutostartPreference { kUnset, kOn, kOff };
 AutostartPreference read_autostart_preference(const SettingsStore& store);
 
-// Registration failures are swallowed; failed saves are ignored (the value stays in the open store).
+// Registration failures are swallowed; failed saves are ignored (the value stays in the open store). The
+// events for the page (the first-enable notice, the crash loop) go to `raise`.
 void apply_autostart_policy(SettingsStore& store, platform::AutostartRegistration& registration,
-                            bool crash_loop, Logger& logger, PendingHostEvents& events);
+                            bool crash_loop, Logger& logger, const RaiseHostEvent& raise);
 
 }  // namespace calmeria::core

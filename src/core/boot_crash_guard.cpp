@@ -4,9 +4,9 @@
 #include <system_error>
 #include <thread>
 
-#include "core/file_io.h"
 #include "core/host_log_messages.h"
-#include "core/replace_file.h"
+#include "platform/file_io.h"
+#include "platform/replace_file.h"
 
 namespace calmeria::core {
 namespace fs = std::filesystem;
@@ -17,7 +17,7 @@ namespace {
 std::uint64_t age_of(std::uint64_t launch, std::uint64_t now) { return now - launch; }
 
 std::vector<std::uint64_t> read_boot_record(const fs::path& record) {
-  auto text = read_file(record);
+  auto text = platform::read_file(record);
   if (!text) return {};
   return parse_boot_record(*text);
 }
@@ -60,7 +60,7 @@ std::optional<fs::path> boot_crashes_path(const platform::Environment& env) {
 }
 
 bool is_crash_loop(const fs::path& record, std::uint64_t now) {
-  const auto text = read_file(record);
+  const auto text = platform::read_file(record);
   if (!text) return false;
   std::size_t recent = 0;
   for (std::uint64_t launch : parse_boot_record(*text)) {
@@ -79,7 +79,7 @@ void record_launch(const fs::path& record, std::uint64_t now) {
   for (std::uint64_t launch : launches) {
     if (age_of(launch, now) < RECORD_RETENTION_SECS) kept.push_back(launch);
   }
-  (void)replace_file_atomically(record, format_boot_record(kept));
+  (void)platform::replace_file_atomically(record, format_boot_record(kept));
 }
 
 bool is_safe_mode(const std::optional<fs::path>& record, std::uint64_t now) {

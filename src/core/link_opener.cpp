@@ -25,7 +25,8 @@ std::string scheme_of(std::string_view url) {
 }
 
 bool has_unsafe_characters(std::string_view url) {
-  return std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f || c == '\\'; });
+  return std::any_of(url.begin(), url.end(),
+                     [](unsigned char c) { return c <= 0x20 || c == 0x7f || c == '\\'; });
 }
 
 bool https_host_in_scope(std::string_view url, const LinkScope& scope) {
@@ -43,7 +44,8 @@ bool https_host_in_scope(std::string_view url, const LinkScope& scope) {
   }
   if (host.empty()) return false;
   std::string name = lower(host);
-  if (!std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; })) {
+  if (!std::all_of(name.begin(), name.end(),
+                   [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; })) {
     return false;
   }
   const std::string maker = lower(scope.maker_domain);
@@ -61,9 +63,8 @@ bool is_mail_address(std::string_view address) {
   const bool local_ok = std::all_of(local.begin(), local.end(), [&](unsigned char c) {
     return std::isalnum(c) || kLocalSymbols.find(static_cast<char>(c)) != std::string_view::npos;
   });
-  const bool domain_ok = std::all_of(domain.begin(), domain.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '.' || c == '-';
-  });
+  const bool domain_ok = std::all_of(domain.begin(), domain.end(),
+                                     [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-'; });
   return local_ok && domain_ok && domain.front() != '.' && domain.back() != '.';
 }
 
@@ -102,7 +103,8 @@ LinkAction decide_link_click(const LinkClick& click, const LinkScope& scope) {
   if (click.button != 1 || click.command || click.option) return LinkAction::kNavigate;
   if (!click.opens_new_window && !click.control && !click.shift) return LinkAction::kNavigate;
   std::string scheme = scheme_of(click.url);
-  if (scheme != "http" && scheme != "https" && scheme != "mailto" && scheme != "tel") return LinkAction::kNavigate;
+  if (scheme != "http" && scheme != "https" && scheme != "mailto" && scheme != "tel")
+    return LinkAction::kNavigate;
   return link_in_scope(click.url, scope) ? LinkAction::kOpenExternally : LinkAction::kIgnore;
 }
 

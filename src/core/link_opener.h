@@ -19,7 +19,7 @@ bool link_in_scope(std::string_view url, const LinkScope& scope);
 
 // A click on a link as the web view reports it, before it navigates.
 struct LinkClick {
-  int button = 1;               // 1 is the primary button
+  int button = 1;                 // 1 is the primary button
   bool opens_new_window = false;  // the link's target is _blank
   bool control = false;
   bool shift = false;

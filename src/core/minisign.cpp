@@ -46,7 +46,9 @@ std::vector<std::string_view> lines_of(std::string_view text) {
   return lines;
 }
 
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 
@@ -120,8 +122,8 @@ Parsed<Verified> verify(const PublicKey& key, std::string_view data, std::string
   if (!global || global->size() != crypto_sign_BYTES) return std::string("the signature is malformed");
   std::vector<uint8_t> signed_comment(signature_bytes, signature_bytes + crypto_sign_BYTES);
   signed_comment.insert(signed_comment.end(), trusted_comment.begin(), trusted_comment.end());
-  if (crypto_sign_verify_detached(global->data(), signed_comment.data(), signed_comment.size(), key.key.data()) !=
-      0) {
+  if (crypto_sign_verify_detached(global->data(), signed_comment.data(), signed_comment.size(),
+                                  key.key.data()) != 0) {
     return std::string("the trusted comment of the signature was altered");
   }
   return Verified{std::string(trusted_comment)};

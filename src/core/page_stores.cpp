@@ -9,9 +9,8 @@ bool is_page_store_name(const std::string& path) {
   constexpr std::string_view kExtension = ".json";
   if (path.size() <= kExtension.size() || path.size() > 128 || path.front() == '.') return false;
   if (path.compare(path.size() - kExtension.size(), kExtension.size(), kExtension) != 0) return false;
-  return std::all_of(path.begin(), path.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '.' || c == '_' || c == '-';
-  });
+  return std::all_of(path.begin(), path.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_' || c == '-'; });
 }
 
 PageStores::PageStores(std::filesystem::path data_dir, SettingsStore& host_store)

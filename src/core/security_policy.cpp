@@ -50,13 +50,14 @@ std::string content_security_policy(const PolicyOrigins& o, std::span<const std:
   add_directive(policy, "media-src",
                 {"'self'", "blob:", with_scheme("https", o.media_storage_host),
                  with_scheme("https", o.maker_domain, true)});
-  add_directive(policy, "frame-src", {o.human_verification_origin.empty() ? "'none'" : o.human_verification_origin});
-  add_directive(policy, "connect-src",
-                {"'self'", with_scheme("https", o.api_host), with_scheme("wss", o.api_host),
-                 with_scheme("https", o.auth_domain, true), with_scheme("wss", o.auth_domain, true),
-                 o.analytics_ingest_origin, o.analytics_assets_origin,
-                 with_scheme("https", o.error_reporting_domain, true), o.human_verification_origin,
-                 o.update_origin});
+  add_directive(policy, "frame-src",
+                {o.human_verification_origin.empty() ? "'none'" : o.human_verification_origin});
+  add_directive(
+      policy, "connect-src",
+      {"'self'", with_scheme("https", o.api_host), with_scheme("wss", o.api_host),
+       with_scheme("https", o.auth_domain, true), with_scheme("wss", o.auth_domain, true),
+       o.analytics_ingest_origin, o.analytics_assets_origin,
+       with_scheme("https", o.error_reporting_domain, true), o.human_verification_origin, o.update_origin});
   return policy;
 }
 

@@ -2,15 +2,15 @@
 
 #include <system_error>
 
-#include "core/file_io.h"
-#include "core/replace_file.h"
+#include "platform/file_io.h"
+#include "platform/replace_file.h"
 
 namespace calmeria::core {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 json load_settings_file(const fs::path& file) {
-  const auto text = read_file(file);
+  const auto text = platform::read_file(file);
   if (!text) return json::object();
   json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!parsed.is_object()) return json::object();
@@ -19,7 +19,7 @@ json load_settings_file(const fs::path& file) {
 
 SettingsStore::SettingsStore(fs::path file, Options options)
     : file_(std::move(file)), values_(load_settings_file(file_)) {
-  remove_stale_temporaries(file_);
+  platform::remove_stale_temporaries(file_);
   if (options.auto_save_delay && options.debouncer_factory) {
     auto_save_ = options.debouncer_factory(*options.auto_save_delay, [this] { save_if_dirty(); });
   }
@@ -104,7 +104,7 @@ bool SettingsStore::save() {
   std::error_code ignored;
   fs::create_directories(file_.parent_path(), ignored);
   // Owner-only: the page may keep its own values in the store.
-  if (!replace_file_atomically(file_, text, 0600)) return true;
+  if (!platform::replace_file_atomically(file_, text, 0600)) return true;
   std::lock_guard lock(mutex_);
   dirty_ = true;  // try again with the next save
   return false;

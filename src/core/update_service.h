@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/build_target.h"
+
 // The update service's contract: where to ask, and what its answers mean.
 //
 // Request:  GET {origin}/v1/{target}/{arch}/{current_version}
@@ -15,21 +17,12 @@
 // A record whose version is not newer than the running one counts as no update.
 namespace calmeria::core::updates {
 
-enum class OsFamily { kLinux, kMacOs, kWindows };
-enum class CpuArch { kX86_64, kAarch64, kI686, kArmv7 };
-
-struct Platform {
-  OsFamily os;
-  CpuArch arch;
-};
-
-// The platform this executable was built for.
-Platform build_platform();
-
-// "linux", "darwin", "windows".
-std::string_view target_name(OsFamily os);
-// "x86_64", "aarch64", "i686", "armv7".
-std::string_view arch_name(CpuArch arch);
+// The platform an update is for (platform::build_target() gives the running build's).
+using Platform = platform::BuildTarget;
+using platform::arch_name;
+using platform::CpuArch;
+using platform::OsFamily;
+using platform::target_name;
 
 // The request address: the origin (any trailing slash dropped) and /v1/{target}/{arch}/{version}.
 std::string endpoint(std::string_view origin, Platform platform, std::string_view current_version);

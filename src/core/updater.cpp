@@ -1,6 +1,6 @@
 #include "core/updater.h"
 
-#include "core/replace_file.h"
+#include "platform/replace_file.h"
 
 namespace calmeria::core::updates {
 
@@ -19,7 +19,8 @@ ExpectedRelease expected_release(const UpdaterConfig& config, const UpdateRecord
 }
 
 std::optional<std::string> verify_release(std::string_view bytes, std::string_view signature,
-                                          std::string_view public_key_setting, const ExpectedRelease& expected) {
+                                          std::string_view public_key_setting,
+                                          const ExpectedRelease& expected) {
   minisign::Parsed<minisign::PublicKey> key = minisign::parse_public_key_setting(public_key_setting);
   if (auto* error = std::get_if<std::string>(&key)) return "update refused: " + *error;
   minisign::Parsed<minisign::Verified> verified =
@@ -45,7 +46,7 @@ std::optional<std::string> install_verified(const std::filesystem::path& executa
   if (std::optional<std::string> refused = verify_release(bytes, signature, public_key_setting, expected)) {
     return refused;
   }
-  if (std::optional<std::string> error = replace_file_atomically(executable, bytes, 0755)) {
+  if (std::optional<std::string> error = platform::replace_file_atomically(executable, bytes, 0755)) {
     return "update not installed: " + *error;
   }
   return std::nullopt;

@@ -50,7 +50,8 @@ struct ExpectedRelease {
 // configured key AND its trusted comment is expected_trusted_comment(expected.version, expected.platform)
 // AND that version is newer than the running one. Returns the refusal, or nothing.
 std::optional<std::string> verify_release(std::string_view bytes, std::string_view signature,
-                                          std::string_view public_key_setting, const ExpectedRelease& expected);
+                                          std::string_view public_key_setting,
+                                          const ExpectedRelease& expected);
 
 // Verifies as above and, only if that holds, atomically replaces `executable` with `bytes` (mode 0755).
 std::optional<std::string> install_verified(const std::filesystem::path& executable, std::string_view bytes,

@@ -9,9 +9,9 @@ struct UpdaterService::State {
   UpdaterConfig config;
   Fetch fetch;
   std::mutex mutex;
-  std::optional<UpdateRecord> found;  // by the last check
+  std::optional<UpdateRecord> found;                              // by the last check
   std::optional<std::pair<std::string, std::string>> downloaded;  // version, verified bytes
-  std::optional<UpdateRecord> installed;  // by this process; runs from the next start
+  std::optional<UpdateRecord> installed;                          // by this process; runs from the next start
 
   std::optional<UpdateRecord> found_for(const std::string& version) {
     std::lock_guard lock(mutex);
@@ -88,9 +88,9 @@ void UpdaterService::download(const std::string& version, Done done) {
       return done("download failed: the server answered with status " + std::to_string(response.status));
     }
     // Verified now so that a bad download fails here, and again by install_verified before it lands.
-    if (std::optional<std::string> refused = verify_release(response.body, update->signature,
-                                                             state->config.public_key_setting,
-                                                             expected_release(state->config, *update))) {
+    if (std::optional<std::string> refused =
+            verify_release(response.body, update->signature, state->config.public_key_setting,
+                           expected_release(state->config, *update))) {
       return done(refused);
     }
     {
@@ -113,9 +113,9 @@ void UpdaterService::install(const std::string& version, Done done) {
     if (!update || !downloaded || downloaded->first != version) {
       return done("update " + version + " has not been downloaded");
     }
-    std::optional<std::string> error = install_verified(state->config.executable, downloaded->second,
-                                                        update->signature, state->config.public_key_setting,
-                                                        expected_release(state->config, *update));
+    std::optional<std::string> error =
+        install_verified(state->config.executable, downloaded->second, update->signature,
+                         state->config.public_key_setting, expected_release(state->config, *update));
     if (!error) state->mark_installed(*update);
     done(std::move(error));
   });

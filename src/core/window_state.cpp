@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "core/file_io.h"
-#include "core/replace_file.h"
+#include "platform/file_io.h"
+#include "platform/replace_file.h"
 
 namespace calmeria::core {
 namespace {
@@ -34,7 +34,8 @@ std::optional<WindowState> parse_entry(const nlohmann::json& entry) {
   auto width = integer(entry, "width"), height = integer(entry, "height");
   auto maximized = boolean(entry, "maximized"), visible = boolean(entry, "visible");
   auto decorated = boolean(entry, "decorated"), fullscreen = boolean(entry, "fullscreen");
-  if (!x || !y || !width || !height || !maximized || !visible || !decorated || !fullscreen) return std::nullopt;
+  if (!x || !y || !width || !height || !maximized || !visible || !decorated || !fullscreen)
+    return std::nullopt;
   if (*width <= 0 || *height <= 0) return std::nullopt;
   return WindowState{*x, *y, *width, *height, *maximized, *visible, *decorated, *fullscreen};
 }
@@ -75,7 +76,7 @@ std::string serialize_window_states(const WindowStates& states) {
 }
 
 WindowStates load_window_states(const std::filesystem::path& file) {
-  std::optional<std::string> text = read_file(file);
+  std::optional<std::string> text = platform::read_file(file);
   return text ? parse_window_states(*text) : WindowStates{};
 }
 
@@ -83,7 +84,7 @@ std::optional<std::string> save_window_states(const std::filesystem::path& file,
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
   if (error) return "cannot create " + file.parent_path().string() + ": " + error.message();
-  return replace_file_atomically(file, serialize_window_states(states));
+  return platform::replace_file_atomically(file, serialize_window_states(states));
 }
 
 Placement fit_to_screens(const WindowState& saved, const std::vector<ScreenArea>& screens, int min_width,
@@ -111,8 +112,10 @@ Placement fit_to_screens(const WindowState& saved, const std::vector<ScreenArea>
   placement.state.width = std::max(std::min(placement.state.width, target->width), min_width);
   placement.state.height = std::max(std::min(placement.state.height, target->height), min_height);
   if (placement.use_position) {
-    placement.state.x = std::max(std::min(saved.x, target->x + target->width - placement.state.width), target->x);
-    placement.state.y = std::max(std::min(saved.y, target->y + target->height - placement.state.height), target->y);
+    placement.state.x =
+        std::max(std::min(saved.x, target->x + target->width - placement.state.width), target->x);
+    placement.state.y =
+        std::max(std::min(saved.y, target->y + target->height - placement.state.height), target->y);
   }
   return placement;
 }

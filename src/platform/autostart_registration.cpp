@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "build_config.h"
-#include "core/file_io.h"
-#include "core/replace_file.h"
+#include "platform/file_io.h"
+#include "platform/replace_file.h"
 
 namespace calmeria::platform {
 namespace fs = std::filesystem;
@@ -20,7 +20,7 @@ std::optional<std::string> write_registration(const fs::path& file, const std::s
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   if (error) return "cannot create " + file.parent_path().string() + ": " + error.message();
-  return core::replace_file_atomically(file, content);
+  return replace_file_atomically(file, content);
 }
 
 std::optional<std::string> remove_registration(const fs::path& file) {
@@ -123,8 +123,8 @@ std::string desktop_entry_content(const fs::path& executable, std::string_view a
       "Comment=" + escape_desktop_string("Démarre " + std::string(app_name) + " à l'ouverture de session") +
       "\n";
   content += "Exec=" + escape_desktop_string(exec) + "\n";
-  // Once the program is uninstalled the session skips the entry instead of failing to start it; installing the
-  // program again at the same place brings start at login back.
+  // Once the program is uninstalled the session skips the entry instead of failing to start it; installing
+  // the program again at the same place brings start at login back.
   content += "TryExec=" + escape_desktop_string(executable.string()) + "\n";
   content += "Terminal=false\n";
   content += "StartupNotify=false\n";
@@ -149,14 +149,15 @@ std::string launch_agent_plist(std::string_view label, const fs::path& executabl
   return plist;
 }
 
-XdgAutostartRegistration::XdgAutostartRegistration(fs::path autostart_directory, std::string_view app_id,
-                                                   fs::path executable, std::string app_name)
-    : entry_(std::move(autostart_directory) / (std::string(app_id) + ".desktop")),
+XdgAutostartRegistration::XdgAutostartRegistration(const fs::path& autostart_directory,
+                                                   std::string_view app_id, fs::path executable,
+                                                   std::string app_name)
+    : entry_(autostart_directory / (std::string(app_id) + ".desktop")),
       executable_(std::move(executable)),
       app_name_(std::move(app_name)) {}
 
 bool XdgAutostartRegistration::is_enabled() {
-  const auto content = core::read_file(entry_);
+  const auto content = read_file(entry_);
   return content && !marked_hidden(*content);
 }
 
@@ -166,9 +167,9 @@ std::optional<std::string> XdgAutostartRegistration::enable() {
 
 std::optional<std::string> XdgAutostartRegistration::disable() { return remove_registration(entry_); }
 
-LaunchAgentRegistration::LaunchAgentRegistration(fs::path launch_agents_directory, std::string label,
+LaunchAgentRegistration::LaunchAgentRegistration(const fs::path& launch_agents_directory, std::string label,
                                                  fs::path executable)
-    : plist_(std::move(launch_agents_directory) / (label + ".plist")),
+    : plist_(launch_agents_directory / (label + ".plist")),
       label_(std::move(label)),
       executable_(std::move(executable)) {}
 

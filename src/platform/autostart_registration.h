@@ -43,7 +43,7 @@ std::string launch_agent_plist(std::string_view label, const std::filesystem::pa
 // Writes `<directory>/<app id>.desktop`; enabled while that file exists and is not marked `Hidden=true`.
 class XdgAutostartRegistration final : public AutostartRegistration {
  public:
-  XdgAutostartRegistration(std::filesystem::path autostart_directory, std::string_view app_id,
+  XdgAutostartRegistration(const std::filesystem::path& autostart_directory, std::string_view app_id,
                            std::filesystem::path executable, std::string app_name);
 
   const std::filesystem::path& entry_path() const { return entry_; }
@@ -60,7 +60,7 @@ class XdgAutostartRegistration final : public AutostartRegistration {
 // Writes `<directory>/<label>.plist` (the directory is `~/Library/LaunchAgents`); enabled while it exists.
 class LaunchAgentRegistration final : public AutostartRegistration {
  public:
-  LaunchAgentRegistration(std::filesystem::path launch_agents_directory, std::string label,
+  LaunchAgentRegistration(const std::filesystem::path& launch_agents_directory, std::string label,
                           std::filesystem::path executable);
 
   const std::filesystem::path& plist_path() const { return plist_; }

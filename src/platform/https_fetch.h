@@ -16,7 +16,7 @@ struct HttpResponse {
 using FetchResult = std::variant<HttpResponse, std::string>;
 
 struct FetchLimits {
-  size_t max_bytes = 256u * 1024 * 1024;
+  size_t max_bytes = size_t{256} * 1024 * 1024;
   long connect_timeout_secs = 20;
   long total_timeout_secs = 600;
 };

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "core/update_service.h"
+#include "platform/build_target.h"
 
 namespace calmeria::platform {
 namespace {
@@ -106,7 +106,7 @@ std::optional<std::string> locale_to_bcp47(std::string_view posix_locale) {
 OsInfo current_os_info() {
   OsInfo info;
   info.platform = std::string(platform_name());
-  info.arch = std::string(core::updates::arch_name(core::updates::build_platform().arch));
+  info.arch = std::string(arch_name(build_target().arch));
   std::optional<std::string> version = os_release_version(read_text("/etc/os-release"));
   if (!version) version = os_release_version(read_text("/usr/lib/os-release"));
   if (!version) {

@@ -36,7 +36,8 @@ std::optional<sockaddr_un> socket_address(const std::filesystem::path& path) {
 bool same_user(int fd) {
   ucred credentials{};
   socklen_t length = sizeof credentials;
-  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == ::getuid();
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
+         credentials.uid == ::getuid();
 }
 
 // Reads up to a line break, waiting at most the request timeout in all.
@@ -45,7 +46,8 @@ std::string read_line(int fd) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestTimeoutMs);
   char buffer[64];
   while (line.size() < 256 && line.find('\n') == std::string::npos) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd waiting{fd, POLLIN, 0};
     int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
@@ -180,9 +182,9 @@ InstanceClaim claim_single_instance(const std::filesystem::path& dir) {
   return claim;
 }
 
-std::optional<std::filesystem::path> single_instance_dir(const std::optional<std::string>& xdg_runtime_dir,
-                                                         const std::optional<std::filesystem::path>& app_data_dir,
-                                                         std::string_view bundle_id) {
+std::optional<std::filesystem::path> single_instance_dir(
+    const std::optional<std::string>& xdg_runtime_dir,
+    const std::optional<std::filesystem::path>& app_data_dir, std::string_view bundle_id) {
   if (xdg_runtime_dir && !xdg_runtime_dir->empty() && std::filesystem::path(*xdg_runtime_dir).is_absolute()) {
     return std::filesystem::path(*xdg_runtime_dir) / std::string(bundle_id);
   }

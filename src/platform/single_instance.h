@@ -58,9 +58,9 @@ InstanceClaim claim_single_instance(const std::filesystem::path& dir);
 // setting up its socket. True once it has acknowledged the request.
 // Where the lock and socket live: `$XDG_RUNTIME_DIR/<bundle id>` when that variable names an absolute
 // directory (private to the user, emptied at logout), else the application's data directory.
-std::optional<std::filesystem::path> single_instance_dir(const std::optional<std::string>& xdg_runtime_dir,
-                                                         const std::optional<std::filesystem::path>& app_data_dir,
-                                                         std::string_view bundle_id);
+std::optional<std::filesystem::path> single_instance_dir(
+    const std::optional<std::string>& xdg_runtime_dir,
+    const std::optional<std::filesystem::path>& app_data_dir, std::string_view bundle_id);
 
 bool ask_running_instance_to_show(const std::filesystem::path& dir,
                                   std::chrono::milliseconds patience = std::chrono::milliseconds(3000));

@@ -16,7 +16,9 @@ constexpr std::string_view kHostObject = "window.__CALMERIA_BRIDGE__.__host";
 
 void warn(std::string_view message) { std::cerr << "[Bridge] " << message << '\n'; }
 
-bool is_event_name(const Json& value) { return value.is_string() && !value.get_ref<const std::string&>().empty(); }
+bool is_event_name(const Json& value) {
+  return value.is_string() && !value.get_ref<const std::string&>().empty();
+}
 
 }  // namespace
 
@@ -163,19 +165,31 @@ Bridge::Bridge(BridgeOptions options, Evaluate evaluate)
     return Outcome::success();
   });
   add_call("event.emit_to", [this](const Json& args) {
-    if (!args.is_object() || !is_event_name(args.value("event", Json())) || !args.value("target", Json()).is_string()) {
+    if (!args.is_object() || !is_event_name(args.value("event", Json())) ||
+        !args.value("target", Json()).is_string()) {
       return Outcome::failure("event.emit_to: expected {target, event, payload}");
     }
     // One window: a target other than it has nobody to hear the event.
-    if (args["target"] == kMainWindowLabel) emit(args["event"].get<std::string>(), args.value("payload", Json()));
+    if (args["target"] == kMainWindowLabel)
+      emit(args["event"].get<std::string>(), args.value("payload", Json()));
     return Outcome::success();
   });
 }
 
-void Bridge::add_call(std::string name, CallHandler handler) { calls_[std::move(name)] = std::move(handler); }
+void Bridge::add_call(std::string_view name, CallHandler handler) {
+  calls_[std::string(name)] = std::move(handler);
+}
 
-void Bridge::add_call(std::string name, SyncCallHandler handler) {
-  add_call(std::move(name), [handler = std::move(handler)](const Json& args, Reply reply) { reply(handler(args)); });
+void Bridge::add_call(std::string_view name, SyncCallHandler handler) {
+  add_call(name,
+           [handler = std::move(handler)](const Json& args, const Reply& reply) { reply(handler(args)); });
+}
+
+std::vector<std::string> Bridge::call_names() const {
+  std::vector<std::string> names;
+  names.reserve(calls_.size());
+  for (const auto& [name, handler] : calls_) names.push_back(name);
+  return names;
 }
 
 bool Bridge::is_trusted_page(std::string_view page_uri) const {
@@ -189,7 +203,8 @@ bool Bridge::take_flood_token() {
   const auto now = options_.now();
   const double elapsed = std::chrono::duration<double>(now - flood_refilled_at_).count();
   flood_refilled_at_ = now;
-  flood_tokens_ = std::min(options_.burst, flood_tokens_ + std::max(0.0, elapsed) * options_.calls_per_second);
+  flood_tokens_ =
+      std::min(options_.burst, flood_tokens_ + std::max(0.0, elapsed) * options_.calls_per_second);
   if (flood_tokens_ < 1) return false;
   flood_tokens_ -= 1;
   return true;
@@ -204,7 +219,8 @@ void Bridge::on_page_message(std::string_view label, std::string_view page_uri, 
       repair_json_text(message),
       [&too_deep](int depth, Json::parse_event_t event, Json&) {
         // Depth 0 is the message, 1 its arguments, 2 the top of each argument's value.
-        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        const bool opens =
+            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
         if (opens && depth > kMaxValueDepth + 1) {
           too_deep = true;
           return false;
@@ -260,7 +276,7 @@ void Bridge::on_page_message(std::string_view label, std::string_view page_uri, 
   }
 
   auto settled = std::make_shared<bool>(false);
-  Reply reply = [this, alive = alive_, call, settled](Outcome outcome) {
+  Reply reply = [this, alive = alive_, call, settled](const Outcome& outcome) {
     if (!*alive || *settled) return;
     *settled = true;
     settle(call, outcome);

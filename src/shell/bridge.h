@@ -52,7 +52,9 @@ struct BridgeOptions {
   double burst = 500;
   double calls_per_second = 250;
   std::size_t max_message_bytes = 1 << 20;
-  std::function<std::chrono::steady_clock::time_point()> now = [] { return std::chrono::steady_clock::now(); };
+  std::function<std::chrono::steady_clock::time_point()> now = [] {
+    return std::chrono::steady_clock::now();
+  };
 };
 
 class Bridge {
@@ -66,8 +68,10 @@ class Bridge {
   Bridge& operator=(const Bridge&) = delete;
 
   // Adds or replaces a call: a host command (`quit_app`) or a service operation (`store.get`).
-  void add_call(std::string name, CallHandler handler);
-  void add_call(std::string name, SyncCallHandler handler);
+  void add_call(std::string_view name, CallHandler handler);
+  void add_call(std::string_view name, SyncCallHandler handler);
+  // The names of every call the page may make now, in name order (the bridge's own `event.*` included).
+  std::vector<std::string> call_names() const;
 
   // A message posted by the page of window `label`, currently showing `page_uri`.
   void on_page_message(std::string_view label, std::string_view page_uri, std::string_view message);
@@ -89,6 +93,7 @@ class Bridge {
   struct Listener {
     std::string label;
     std::int64_t id;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 misreads a defaulted <=> as a literal 0
     auto operator<=>(const Listener&) const = default;
   };
   struct Call {

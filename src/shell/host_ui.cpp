@@ -4,7 +4,7 @@ namespace calmeria::shell {
 
 void on_tray_menu(Shell& shell, std::string_view id) {
   if (id == "play_pause") {
-    shell.bridge().emit(kTrayPlayPauseEvent);
+    shell.bridge().emit(core::kTrayPlayPauseEvent);
   } else if (id == "show") {
     if (Window* main = shell.window(kMainWindowLabel)) {
       main->show();
@@ -45,25 +45,27 @@ void apply_window_decision(Shell& shell, bool is_autostart) {
     if (!main->focus()) throw FatalStartupError("the main window could not take the focus");
     return;
   }
-  shell.bridge().emit_when_subscribed(kAutoresumeOnBootEvent);
+  shell.bridge().emit_when_subscribed(core::kAutoresumeOnBootEvent);
   shell.set_accessory_mode();
 }
 
 void register_host_commands(Shell& shell, HostCommands commands) {
   Bridge& bridge = shell.bridge();
-  bridge.add_call("quit_app", [&shell](const Json&) {
+  bridge.add_call(core::kQuitAppCommand, [&shell](const Json&) {
     shell.exit(0);
     return Outcome::success();
   });
-  bridge.add_call("is_safe_mode", [is_safe_mode = commands.is_safe_mode](const Json&) {
+  bridge.add_call(core::kIsSafeModeCommand, [is_safe_mode = std::move(commands.is_safe_mode)](const Json&) {
     return Outcome::success(is_safe_mode ? is_safe_mode() : false);
   });
-  bridge.add_call("get_app_version",
-                  [version = commands.app_version](const Json&) { return Outcome::success(version); });
-  bridge.add_call("clear_boot_crashes", [clear = commands.clear_boot_crashes](const Json&) {
-    if (clear) clear();
-    return Outcome::success();
+  bridge.add_call(core::kGetAppVersionCommand, [version = std::move(commands.app_version)](const Json&) {
+    return Outcome::success(version);
   });
+  bridge.add_call(core::kClearBootCrashesCommand,
+                  [clear = std::move(commands.clear_boot_crashes)](const Json&) {
+                    if (clear) clear();
+                    return Outcome::success();
+                  });
 }
 
 }  // namespace calmeria::shell

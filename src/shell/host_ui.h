@@ -8,12 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/host_vocabulary.h"
 #include "shell/shell.h"
 
 namespace calmeria::shell {
-
-inline constexpr std::string_view kTrayPlayPauseEvent = "tray-play-pause";
-inline constexpr std::string_view kAutoresumeOnBootEvent = "audio:autoresume-on-boot";
 
 inline constexpr std::array<TrayMenuEntry, 4> kTrayMenu{{
     {"play_pause", "Lecture / Pause"},

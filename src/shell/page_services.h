@@ -28,7 +28,7 @@ void register_logging_service(Shell& shell, std::shared_ptr<core::Logger> logger
 // store.has, store.delete {rid, key}; store.clear, store.reset, store.keys, store.values, store.entries,
 // store.length, store.reload, store.save {rid}. `stores` is called on each call (the host's own store opens
 // during the setup step) and may answer nullptr while there is none.
-void register_settings_store_service(Shell& shell, std::function<core::PageStores*()> stores);
+void register_settings_store_service(Shell& shell, const std::function<core::PageStores*()>& stores);
 
 // autostart.is_enabled -> boolean; autostart.enable; autostart.disable. Failures come back as errors.
 void register_autostart_service(Shell& shell, platform::AutostartRegistration& registration);
@@ -48,7 +48,7 @@ void register_os_info_service(Shell& shell, platform::OsInfo info);
 // updater.check -> null or {version, date, notes, pending}; updater.download, updater.install,
 // updater.download_and_install {version}. Run in the background; answered on the main thread, and never
 // once the shell is gone.
-void register_updater_service(Shell& shell, std::shared_ptr<core::updates::UpdaterService> updater);
+void register_updater_service(Shell& shell, const std::shared_ptr<core::updates::UpdaterService>& updater);
 
 // process.exit {code}; process.restart (ends the loop, then `request_restart` starts the process anew).
 void register_process_service(Shell& shell, std::function<void()> request_restart);

@@ -90,7 +90,7 @@ struct ShellConfig {
   // Further scripts run at document start in the application's page, after the bridge (for
   // example the operating-system facts the page reads without a call).
   std::vector<std::string> page_scripts{};
-  bool automation = false;           // honoured only by a build with automation compiled in
+  bool automation = false;  // honoured only by a build with automation compiled in
   // Off on a machine without a GPU: software compositing repaints the whole window at every change.
   bool accelerated_compositing = true;
   // Link clicks the host takes over open only inside this scope (see core::decide_link_click).

@@ -2,7 +2,8 @@
 
 namespace calmeria::shell {
 
-WindowStateKeeper::WindowStateKeeper(std::filesystem::path file, core::DebouncerFactory debouncer_factory,
+WindowStateKeeper::WindowStateKeeper(std::filesystem::path file,
+                                     const core::DebouncerFactory& debouncer_factory,
                                      std::chrono::milliseconds quiet_period)
     : file_(std::move(file)), latest_(core::load_window_states(file_)) {
   if (debouncer_factory) save_soon_ = debouncer_factory(quiet_period, [this] { save_now(); });
@@ -10,7 +11,8 @@ WindowStateKeeper::WindowStateKeeper(std::filesystem::path file, core::Debouncer
 
 WindowStateKeeper::~WindowStateKeeper() { save_soon_.reset(); }
 
-void WindowStateKeeper::attach(Shell& shell, std::initializer_list<std::string_view> labels, bool with_visibility) {
+void WindowStateKeeper::attach(Shell& shell, std::initializer_list<std::string_view> labels,
+                               bool with_visibility) {
   for (std::string_view label : labels) labels_.emplace_back(label);
   restore(shell, with_visibility);
   for (const std::string& label : labels_) {
@@ -25,7 +27,8 @@ void WindowStateKeeper::restore(Shell& shell, bool with_visibility) {
   for (const std::string& label : labels_) {
     Window* window = shell.window(label);
     if (window == nullptr) continue;
-    if (auto found = saved.find(label); found != saved.end()) window->restore_state(found->second, with_visibility);
+    if (auto found = saved.find(label); found != saved.end())
+      window->restore_state(found->second, with_visibility);
     std::lock_guard lock(mutex_);
     latest_[label] = window->state();
   }

@@ -17,7 +17,7 @@ namespace calmeria::shell {
 
 class WindowStateKeeper {
  public:
-  WindowStateKeeper(std::filesystem::path file, core::DebouncerFactory debouncer_factory,
+  WindowStateKeeper(std::filesystem::path file, const core::DebouncerFactory& debouncer_factory,
                     std::chrono::milliseconds quiet_period = std::chrono::milliseconds(500));
   ~WindowStateKeeper();
 

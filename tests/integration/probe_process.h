@@ -4,12 +4,11 @@
 // its standard input and output (see src/shell/gtk/test_hooks.h). The tests themselves run under
 // `dbus-run-session` and `xvfb-run`, so the child inherits the display and the session bus.
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -82,18 +81,22 @@ class ProbeProcess {
           return line;
         }
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 || !read_more(left)) return std::nullopt;
     }
   }
 
-  bool wait_for_load(const std::string& uri) { return wait_for_line("event load-finished " + uri).has_value(); }
+  bool wait_for_load(const std::string& uri) {
+    return wait_for_line("event load-finished " + uri).has_value();
+  }
 
   // Sends one command and waits for its answer.
   Answer command(const std::string& verb, const std::string& argument = "") {
     const std::string sequence = std::to_string(++sequence_);
     std::string line = sequence + " " + verb + (argument.empty() ? "" : " " + argument) + "\n";
-    if (write(input_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return {false, "write failed"};
+    if (write(input_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+      return {false, "write failed"};
     const auto answer = wait_for_line(sequence + " ");
     if (!answer) return {false, "no answer"};
     const std::string rest = answer->substr(sequence.size() + 1);

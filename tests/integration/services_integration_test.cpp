@@ -280,19 +280,20 @@ TEST_F(ServicesIntegration, TheBotChallengeFrameMayLoadButNeverBecomeThePage) {
   // A frame from the bot challenge's origin, as the hosted sign-in page adds it (this machine has no network,
   // so it fails to load there: what matters is that the host lets it go).
   const std::string frame = "https://challenges.cloudflare.com/cdn-cgi/challenge-platform/frame";
-  auto framed = host->eval(
-      "const f = document.createElement('iframe'); f.src = '" + frame +
-      "'; await new Promise((r) => { f.onload = r; f.onerror = r; setTimeout(r, 10000);"
-      " document.body.appendChild(f); });"
-      "return true");
+  auto framed = host->eval("const f = document.createElement('iframe'); f.src = '" + frame +
+                           "'; await new Promise((r) => { f.onload = r; f.onerror = r; setTimeout(r, 10000);"
+                           " document.body.appendChild(f); });"
+                           "return true");
   ASSERT_TRUE(framed.ok) << framed.value;
   EXPECT_EQ(host->eval("return location.href").value, kOrigin + "/") << "after the frame";
-  EXPECT_FALSE(host->saw_line_containing("refused to navigate the page to " + frame)) << "the frame was refused";
+  EXPECT_FALSE(host->saw_line_containing("refused to navigate the page to " + frame))
+      << "the frame was refused";
   // The same address as the top-level page is refused, and the application's page comes back.
   ASSERT_TRUE(host->eval("location.href = 'https://challenges.cloudflare.com/elsewhere'; return true").ok);
   bool seen = false;
   for (int i = 0; i < 400 && !seen; ++i) {
-    seen = host->saw_line_containing("refused to show https://challenges.cloudflare.com/elsewhere as the page");
+    seen =
+        host->saw_line_containing("refused to show https://challenges.cloudflare.com/elsewhere as the page");
   }
   EXPECT_TRUE(seen) << "the top-level navigation was not refused";
   EXPECT_TRUE(host->wait_for_load(kOrigin + "/")) << "the application's page did not come back";
@@ -323,9 +324,8 @@ TEST_F(ServicesIntegration, LinksThatOpenANewWindowGoToTheSystemOnlyInScope) {
       "const a = document.createElement('a'); a.href = HREF; a.target = '_blank';"
       "document.body.appendChild(a); a.click(); a.remove();"
       "await new Promise((r) => setTimeout(r, 300)); return location.href";
-  for (const std::string href :
-       {"https://example.org/elsewhere", "mailto:x@calmeria.fr?attach=/etc/passwd", "https://www.calmeria.fr/tarifs",
-        "mailto:contact@calmeria.fr"}) {
+  for (const std::string href : {"https://example.org/elsewhere", "mailto:x@calmeria.fr?attach=/etc/passwd",
+                                 "https://www.calmeria.fr/tarifs", "mailto:contact@calmeria.fr"}) {
     std::string script = click;
     script.replace(script.find("HREF"), 4, "'" + href + "'");
     auto clicked = host->eval(script);

@@ -40,7 +40,6 @@ Json state_when_visible_is(ProbeProcess& host, bool visible) {
   return state;
 }
 
-
 TEST_F(ShellIntegration, ThePageLoadsAndMountsInTheShownMainWindow) {
   auto host = launch();
   const auto page = host->eval(
@@ -71,7 +70,8 @@ TEST_F(ShellIntegration, TheBridgeAnswersCommandsAndRefusesWhatItMust) {
       " service: await settle(b.invoke('shell.execute', {program: 'rm'})),"
       " badArgs: await settle(b.invoke('get_app_version', 42)),"
       " forged: await new Promise((resolve) => { window.webkit.messageHandlers.calmeria.postMessage("
-      "   JSON.stringify({token: 'guess', id: 1, cmd: 'quit_app'})); setTimeout(() => resolve('still here'), 300); }) }");
+      "   JSON.stringify({token: 'guess', id: 1, cmd: 'quit_app'})); setTimeout(() => resolve('still here'), "
+      "300); }) }");
   ASSERT_TRUE(answers.ok) << answers.value;
   EXPECT_EQ(answers.value["version"], (Json{"ok", "0.1.0"}));
   EXPECT_EQ(answers.value["safe"], (Json{"ok", false}));
@@ -85,13 +85,15 @@ TEST_F(ShellIntegration, TheBridgeAnswersCommandsAndRefusesWhatItMust) {
       "const calls = Array.from({length: 3000}, () => window.__CALMERIA_BRIDGE__.invoke('get_app_version'));"
       "const results = await Promise.allSettled(calls);"
       "return {ok: results.filter((r) => r.status === 'fulfilled').length,"
-      " refused: results.filter((r) => r.status === 'rejected' && /too many/.test(r.reason.message)).length}");
+      " refused: results.filter((r) => r.status === 'rejected' && /too "
+      "many/.test(r.reason.message)).length}");
   ASSERT_TRUE(flood.ok) << flood.value;
   EXPECT_GT(flood.value["ok"].get<int>(), 0);
   EXPECT_GT(flood.value["refused"].get<int>(), 0);
   EXPECT_EQ(flood.value["ok"].get<int>() + flood.value["refused"].get<int>(), 3000);
-  EXPECT_EQ(host->eval("return await window.__CALMERIA_BRIDGE__.invoke('get_app_version').catch(() => 'later')").ok,
-            true);
+  EXPECT_EQ(
+      host->eval("return await window.__CALMERIA_BRIDGE__.invoke('get_app_version').catch(() => 'later')").ok,
+      true);
 }
 
 TEST_F(ShellIntegration, EveryFileOfTheBuildIsServedAsItIsWithItsType) {
@@ -104,13 +106,14 @@ TEST_F(ShellIntegration, EveryFileOfTheBuildIsServedAsItIsWithItsType) {
     expected_digests[path] = sha256_hex(read_file(item.path()));
   }
   auto host = launch();
-  const auto served = host->eval(
-      "const out = {}; for (const path of " + paths.dump() + ") {"
-      " const r = await fetch(path); const bytes = await r.arrayBuffer();"
-      " const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)))"
-      "   .map((b) => b.toString(16).padStart(2, '0')).join('');"
-      " out[path] = {status: r.status, type: r.headers.get('content-type'), digest,"
-      "   frameOptions: r.headers.get('x-frame-options')}; } return out;");
+  const auto served =
+      host->eval("const out = {}; for (const path of " + paths.dump() +
+                 ") {"
+                 " const r = await fetch(path); const bytes = await r.arrayBuffer();"
+                 " const digest = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)))"
+                 "   .map((b) => b.toString(16).padStart(2, '0')).join('');"
+                 " out[path] = {status: r.status, type: r.headers.get('content-type'), digest,"
+                 "   frameOptions: r.headers.get('x-frame-options')}; } return out;");
   ASSERT_TRUE(served.ok) << served.value;
   for (const auto& [path, digest] : expected_digests) {
     ASSERT_TRUE(served.value.contains(path)) << path;
@@ -131,7 +134,8 @@ TEST_F(ShellIntegration, EveryFileOfTheBuildIsServedAsItIsWithItsType) {
 
 TEST_F(ShellIntegration, AReloadOnADeepRouteYieldsThePage) {
   auto host = launch();
-  ASSERT_TRUE(host->eval("setTimeout(() => location.assign('/playlist/morning-coffee'), 50); return true").ok);
+  ASSERT_TRUE(
+      host->eval("setTimeout(() => location.assign('/playlist/morning-coffee'), 50); return true").ok);
   ASSERT_TRUE(host->wait_for_load(kOrigin + "/playlist/morning-coffee"));
   ASSERT_TRUE(host->eval("setTimeout(() => location.reload(), 50); return true").ok);
   ASSERT_TRUE(host->wait_for_load(kOrigin + "/playlist/morning-coffee"));
@@ -141,7 +145,8 @@ TEST_F(ShellIntegration, AReloadOnADeepRouteYieldsThePage) {
       "return {path: location.pathname, title: document.title,"
       " mounted: document.getElementById('root').childElementCount > 0}");
   ASSERT_TRUE(page.ok) << page.value;
-  EXPECT_EQ(page.value, (Json{{"path", "/playlist/morning-coffee"}, {"title", "Calmeria"}, {"mounted", true}}));
+  EXPECT_EQ(page.value,
+            (Json{{"path", "/playlist/morning-coffee"}, {"title", "Calmeria"}, {"mounted", true}}));
 }
 
 TEST_F(ShellIntegration, ThePolicyRefusesInlineAndForeignScripts) {
@@ -152,10 +157,13 @@ TEST_F(ShellIntegration, ThePolicyRefusesInlineAndForeignScripts) {
       "window.__inlineRan = false;"
       "const inline = document.createElement('script'); inline.textContent = 'window.__inlineRan = true;';"
       "document.head.appendChild(inline);"
-      "const foreign = document.createElement('script'); foreign.src = 'https://scripts.example.invalid/x.js';"
-      "const loaded = new Promise((r) => { foreign.onload = () => r('load'); foreign.onerror = () => r('error'); });"
+      "const foreign = document.createElement('script'); foreign.src = "
+      "'https://scripts.example.invalid/x.js';"
+      "const loaded = new Promise((r) => { foreign.onload = () => r('load'); foreign.onerror = () => "
+      "r('error'); });"
       "document.head.appendChild(foreign);"
-      "const foreignOutcome = await Promise.race([loaded, new Promise((r) => setTimeout(() => r('timeout'), 5000))]);"
+      "const foreignOutcome = await Promise.race([loaded, new Promise((r) => setTimeout(() => r('timeout'), "
+      "5000))]);"
       "await new Promise((r) => setTimeout(r, 200));"
       "let evalAllowed = true; try { window.eval('1'); } catch (e) { evalAllowed = false; }"
       "const own = await fetch('/'); "
@@ -176,17 +184,20 @@ TEST_F(ShellIntegration, ThePolicyRefusesInlineAndForeignScripts) {
     scripts += item.path().extension() == ".js";
   }
   std::size_t hashes = 0;
-  for (std::size_t at = policy.find("'sha256-"); at != std::string::npos; at = policy.find("'sha256-", at + 1)) ++hashes;
+  for (std::size_t at = policy.find("'sha256-"); at != std::string::npos;
+       at = policy.find("'sha256-", at + 1))
+    ++hashes;
   EXPECT_EQ(hashes, scripts);
 }
 
 TEST_F(ShellIntegration, TrayAndCloseKeepTheSamePage) {
   auto host = launch();
-  ASSERT_TRUE(host->eval(
-                      "window.__trayCount = 0; window.__marker = 'same page';"
-                      "await window.__CALMERIA_BRIDGE__.listen('tray-play-pause', () => { window.__trayCount++; });"
-                      "return true")
-                  .ok);
+  ASSERT_TRUE(
+      host->eval(
+              "window.__trayCount = 0; window.__marker = 'same page';"
+              "await window.__CALMERIA_BRIDGE__.listen('tray-play-pause', () => { window.__trayCount++; });"
+              "return true")
+          .ok);
 
   ASSERT_TRUE(host->command("close").ok);
   EXPECT_EQ(state_when_visible_is(*host, false)["visible"], false) << "closing hides";
@@ -222,7 +233,8 @@ TEST_F(ShellIntegration, AnAtLoginLaunchStaysHiddenAndHandsItsEventsToThePageOnc
   // Emitted during set-up, long before the page listened: each arrives once, to the first listener.
   const auto events = host->eval(
       "const seen = [];"
-      "const listen = (name, who) => window.__CALMERIA_BRIDGE__.listen(name, (e) => seen.push(who + ':' + e.event));"
+      "const listen = (name, who) => window.__CALMERIA_BRIDGE__.listen(name, (e) => seen.push(who + ':' + "
+      "e.event));"
       "await listen('audio:autoresume-on-boot', 'first');"
       "await listen('autostart:first-enable-toast', 'first');"
       "await new Promise((r) => setTimeout(r, 200));"
@@ -230,18 +242,19 @@ TEST_F(ShellIntegration, AnAtLoginLaunchStaysHiddenAndHandsItsEventsToThePageOnc
       "await new Promise((r) => setTimeout(r, 200));"
       "return seen");
   ASSERT_TRUE(events.ok) << events.value;
-  EXPECT_EQ(events.value,
-            (Json{"first:audio:autoresume-on-boot", "first:autostart:first-enable-toast"}));
+  EXPECT_EQ(events.value, (Json{"first:audio:autoresume-on-boot", "first:autostart:first-enable-toast"}));
 
   ASSERT_TRUE(host->command("click").ok);
   EXPECT_EQ(host->command("state").value["visible"], true);
-  EXPECT_EQ(host->command("state").value["skipTaskbar"], true) << "accessory mode lasts for the whole process";
+  EXPECT_EQ(host->command("state").value["skipTaskbar"], true)
+      << "accessory mode lasts for the whole process";
 }
 
 TEST_F(ShellIntegration, LocalStorageSurvivesARestart) {
   {
     auto first = launch();
-    const auto stored = first->eval("localStorage.setItem('calmeria:probe', 'gardé'); return localStorage.getItem('calmeria:probe')");
+    const auto stored = first->eval(
+        "localStorage.setItem('calmeria:probe', 'gardé'); return localStorage.getItem('calmeria:probe')");
     ASSERT_EQ(stored.value, "gardé");
     // quit_app ends the process with code 0 (its own reply may never arrive).
     first->eval("setTimeout(() => window.__CALMERIA_BRIDGE__.invoke('quit_app'), 50); return true");

@@ -40,6 +40,14 @@ struct FakeRegistration final : platform::AutostartRegistration {
   }
 };
 
+// The events the policy raised for the page, in order.
+struct RaisedEvents {
+  std::vector<std::string> names;
+  RaiseHostEvent sink() {
+    return [this](std::string_view event) { names.emplace_back(event); };
+  }
+};
+
 struct PolicyCase {
   const char* name;
   std::optional<std::string> store_before;  // settings.json content; nothing: no file
@@ -85,15 +93,15 @@ TEST_P(AutostartPolicy, Outcome) {
   registration.enabled = c.os_enabled;
   registration.fail_changes = c.fail_changes;
   Logger logger(Logger::Options{.file = dir / "Calmeria.log", .to_stdout = false});
-  PendingHostEvents events;
+  RaisedEvents events;
 
-  apply_autostart_policy(store, registration, c.crash_loop, logger, events);
+  apply_autostart_policy(store, registration, c.crash_loop, logger, events.sink());
 
   EXPECT_EQ(registration.enabled, c.os_enabled_after);
   EXPECT_EQ(store.snapshot(), c.store_after);
   // Every host write was saved at once.
   EXPECT_EQ(json::parse(read_file(file), nullptr, false), c.store_after);
-  EXPECT_EQ(events.take_all(), c.events);
+  EXPECT_EQ(events.names, c.events);
   EXPECT_EQ(logged_lines(dir / "Calmeria.log"), c.log_lines);
 }
 
@@ -227,8 +235,8 @@ TEST(AutostartPolicyOrder, FirstLaunchReadsEnablesThenRepairChecks) {
   SettingsStore store(dir / "settings.json", {.auto_save_delay = std::nullopt});
   FakeRegistration registration;
   Logger logger(Logger::Options{.to_stdout = false});
-  PendingHostEvents events;
-  apply_autostart_policy(store, registration, false, logger, events);
+  RaisedEvents events;
+  apply_autostart_policy(store, registration, false, logger, events.sink());
   EXPECT_EQ(registration.calls, (std::vector<std::string>{"is_enabled", "enable", "is_enabled"}));
 }
 
@@ -240,8 +248,8 @@ TEST(AutostartPolicyOrder, UnreadableRegistrationCountsAsOff) {
   registration.enabled = true;
   registration.fail_reads = true;
   Logger logger(Logger::Options{.file = dir / "Calmeria.log", .to_stdout = false});
-  PendingHostEvents events;
-  apply_autostart_policy(store, registration, false, logger, events);
+  RaisedEvents events;
+  apply_autostart_policy(store, registration, false, logger, events.sink());
   EXPECT_EQ(registration.calls, (std::vector<std::string>{"is_enabled", "enable"}));
   EXPECT_EQ(logged_lines(dir / "Calmeria.log"), std::vector<std::string>{kRepair});
 }
@@ -252,10 +260,10 @@ TEST(AutostartPolicyStore, UnsavableStoreDoesNotStopThePolicy) {
   SettingsStore store(dir / "blocked/settings.json", {.auto_save_delay = std::nullopt});
   FakeRegistration registration;
   Logger logger(Logger::Options{.to_stdout = false});
-  PendingHostEvents events;
-  apply_autostart_policy(store, registration, true, logger, events);
+  RaisedEvents events;
+  apply_autostart_policy(store, registration, true, logger, events.sink());
   EXPECT_EQ(store.snapshot(), json::parse(R"({"first_run_done":true,"autostart_enabled":false})"));
-  EXPECT_EQ(events.take_all(), (std::vector<std::string>{kToast, kCrash}));
+  EXPECT_EQ(events.names, (std::vector<std::string>{kToast, kCrash}));
 }
 
 }  // namespace

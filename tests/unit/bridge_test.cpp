@@ -28,16 +28,19 @@ class BridgeTest : public ::testing::Test {
     options.trusted_origins = {"calmeria://localhost"};
     options.session_token = std::string(kToken);
     options.now = [this] { return now_; };
-    bridge_ = std::make_unique<Bridge>(std::move(options), [this](std::string_view label, const std::string& script) {
-      evaluated_.push_back({std::string(label), script});
-    });
+    bridge_ = std::make_unique<Bridge>(std::move(options),
+                                       [this](std::string_view label, const std::string& script) {
+                                         evaluated_.push_back({std::string(label), script});
+                                       });
   }
 
   static std::string message(std::int64_t id, std::string_view cmd, const Json& args = Json::object()) {
     return Json{{"token", kToken}, {"id", id}, {"cmd", cmd}, {"args", args}}.dump();
   }
 
-  void post(const std::string& text, std::string_view page = kPage) { bridge_->on_page_message("main", page, text); }
+  void post(const std::string& text, std::string_view page = kPage) {
+    bridge_->on_page_message("main", page, text);
+  }
 
   std::vector<std::string> scripts() {
     std::vector<std::string> all;
@@ -47,8 +50,8 @@ class BridgeTest : public ::testing::Test {
   }
 
   static std::string settle(std::int64_t id, bool ok, const Json& value) {
-    return "window.__CALMERIA_BRIDGE__.__host.settle(" + std::to_string(id) + ", " + (ok ? "true" : "false") + ", " +
-           script_literal(value) + ")";
+    return "window.__CALMERIA_BRIDGE__.__host.settle(" + std::to_string(id) + ", " + (ok ? "true" : "false") +
+           ", " + script_literal(value) + ")";
   }
   static std::string event(std::string_view name, const Json& payload = nullptr) {
     return "window.__CALMERIA_BRIDGE__.__host.emit(" + script_literal(std::string(name)) + ", " +
@@ -94,12 +97,17 @@ TEST_F(BridgeTest, RefusedCallsAreRejectedWithAMessageThePageCanCatch) {
   };
   const std::vector<Case> cases = {
       {message(1, "no_such_command"), std::string(kPage), "unknown host command: no_such_command"},
-      {message(2, "debug.read_file"), std::string(kPage), "host call not allowed for this page: debug.read_file"},
-      {message(3, "get_app_version"), "https://evil.example/", "host calls are only open to the application's own page"},
-      {message(4, "get_app_version"), "calmeria://localhost.evil.example/", "host calls are only open to the application's own page"},
+      {message(2, "debug.read_file"), std::string(kPage),
+       "host call not allowed for this page: debug.read_file"},
+      {message(3, "get_app_version"), "https://evil.example/",
+       "host calls are only open to the application's own page"},
+      {message(4, "get_app_version"), "calmeria://localhost.evil.example/",
+       "host calls are only open to the application's own page"},
       {message(5, "get_app_version", 42), std::string(kPage), "get_app_version: arguments must be an object"},
-      {message(6, "get_app_version", Json::array({1})), std::string(kPage), "get_app_version: arguments must be an object"},
-      {Json{{"token", kToken}, {"id", 7}, {"cmd", 12}}.dump(), std::string(kPage), "host call without a command name"},
+      {message(6, "get_app_version", Json::array({1})), std::string(kPage),
+       "get_app_version: arguments must be an object"},
+      {Json{{"token", kToken}, {"id", 7}, {"cmd", 12}}.dump(), std::string(kPage),
+       "host call without a command name"},
       {message(8, "store.get"), std::string(kPage), "store.get failed: disk on fire"},
   };
   for (const Case& c : cases) {
@@ -198,7 +206,8 @@ TEST_F(BridgeTest, StartUpEventsWaitForTheFirstListenerAndAreDeliveredOnce) {
   EXPECT_TRUE(evaluated_.empty());
 
   post(message(1, "event.listen", {{"event", "audio:autoresume-on-boot"}, {"id", 5}}));
-  EXPECT_EQ(scripts(), (std::vector<std::string>{settle(1, true, nullptr), event("audio:autoresume-on-boot")}));
+  EXPECT_EQ(scripts(),
+            (std::vector<std::string>{settle(1, true, nullptr), event("audio:autoresume-on-boot")}));
 
   post(message(2, "event.listen", {{"event", "audio:autoresume-on-boot"}, {"id", 6}}));
   EXPECT_EQ(scripts(), std::vector<std::string>{settle(2, true, nullptr)}) << "only once";
@@ -206,7 +215,8 @@ TEST_F(BridgeTest, StartUpEventsWaitForTheFirstListenerAndAreDeliveredOnce) {
   // A reload loses the listeners but not the events still kept for others.
   bridge_->on_page_reset("main");
   post(message(3, "event.listen", {{"event", "autostart:first-enable-toast"}, {"id", 1}}));
-  EXPECT_EQ(scripts(), (std::vector<std::string>{settle(3, true, nullptr), event("autostart:first-enable-toast")}));
+  EXPECT_EQ(scripts(),
+            (std::vector<std::string>{settle(3, true, nullptr), event("autostart:first-enable-toast")}));
 }
 
 TEST_F(BridgeTest, AStartUpEventEmittedWhileThePageListensIsDeliveredAtOnce) {
@@ -228,7 +238,8 @@ TEST_F(BridgeTest, ThePageCanEmitToItsOwnListeners) {
   post(message(1, "event.listen", {{"event", "calmeria:ping"}, {"id", 1}}));
   scripts();
   post(message(2, "event.emit", {{"event", "calmeria:ping"}, {"payload", {{"n", 1}}}}));
-  EXPECT_EQ(scripts(), (std::vector<std::string>{event("calmeria:ping", {{"n", 1}}), settle(2, true, nullptr)}));
+  EXPECT_EQ(scripts(),
+            (std::vector<std::string>{event("calmeria:ping", {{"n", 1}}), settle(2, true, nullptr)}));
   post(message(3, "event.listen", {{"id", 1}}));
   EXPECT_EQ(scripts(), std::vector<std::string>{settle(3, false, "event.listen: expected {event, id}")});
 }
@@ -237,8 +248,8 @@ TEST_F(BridgeTest, ThePageCanEmitToItsOwnListeners) {
 std::string nested_array_text(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 
 std::string message_with_args_text(std::int64_t id, std::string_view cmd, std::string_view args_text) {
-  return "{\"token\":\"" + std::string(kToken) + "\",\"id\":" + std::to_string(id) + ",\"cmd\":\"" + std::string(cmd) +
-         "\",\"args\":" + std::string(args_text) + "}";
+  return "{\"token\":\"" + std::string(kToken) + "\",\"id\":" + std::to_string(id) + ",\"cmd\":\"" +
+         std::string(cmd) + "\",\"args\":" + std::string(args_text) + "}";
 }
 
 TEST_F(BridgeTest, EveryCallIsAnsweredWhateverItsArgumentsHold) {
@@ -255,7 +266,9 @@ TEST_F(BridgeTest, EveryCallIsAnsweredWhateverItsArgumentsHold) {
   };
   for (const Case& c : {
            // A lone surrogate as JSON.stringify writes it, high or low, in a value or a key.
-           Case{"lone high surrogate", R"({"key":"k","value":"a\ud83db"})", Json("a\xEF\xBF\xBD" "b")},
+           Case{"lone high surrogate", R"({"key":"k","value":"a\ud83db"})",
+                Json("a\xEF\xBF\xBD"
+                     "b")},
            Case{"lone low surrogate", R"({"key":"k","value":"\udc00"})", Json("\xEF\xBF\xBD")},
            Case{"high surrogate at the end", R"({"key":"k","value":"x\ud800"})", Json("x\xEF\xBF\xBD")},
            Case{"a pair stays a pair", R"({"key":"k","value":"\ud83c\udfb5"})", Json("\xF0\x9F\x8E\xB5")},
@@ -268,11 +281,13 @@ TEST_F(BridgeTest, EveryCallIsAnsweredWhateverItsArgumentsHold) {
            Case{"65 levels", R"({"key":"k","value":)" + nested_array_text(65) + "}", std::nullopt},
            Case{"10 000 levels", R"({"key":"k","value":)" + nested_array_text(10'000) + "}", std::nullopt},
            Case{"100 000 levels of objects",
-                R"({"key":"k","value":)" + [] {
-                  std::string text;
-                  for (int i = 0; i < 100'000; ++i) text += "{\"a\":";
-                  return text + "1" + std::string(100'000, '}');
-                }() + "}",
+                R"({"key":"k","value":)" +
+                    [] {
+                      std::string text;
+                      for (int i = 0; i < 100'000; ++i) text += "{\"a\":";
+                      return text + "1" + std::string(100'000, '}');
+                    }() +
+                    "}",
                 std::nullopt},
        }) {
     stored.clear();
@@ -292,11 +307,13 @@ TEST_F(BridgeTest, AnAnswerOrEventTooDeepForThePageBecomesAnError) {
   Json deep = Json::array();  // 64 levels
   for (int i = 1; i < 64; ++i) deep = Json::array({deep});
   Json deepest = Json::array({deep});
-  bridge_->add_call("store.get", [&](const Json& args) { return Outcome::success(args["key"] == "ok" ? deep : deepest); });
+  bridge_->add_call("store.get",
+                    [&](const Json& args) { return Outcome::success(args["key"] == "ok" ? deep : deepest); });
   post(message(1, "store.get", {{"key", "ok"}}));
   EXPECT_EQ(scripts(), std::vector<std::string>{settle(1, true, deep)});
   post(message(2, "store.get", {{"key", "deeper"}}));
-  EXPECT_EQ(scripts(), std::vector<std::string>{settle(2, false, "the host's answer is nested more than 64 levels deep")});
+  EXPECT_EQ(scripts(), std::vector<std::string>{
+                           settle(2, false, "the host's answer is nested more than 64 levels deep")});
 
   post(message(3, "event.listen", {{"event", "e"}, {"id", 1}}));
   scripts();

@@ -8,90 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "fake_shell.h"
+
 namespace calmeria::shell {
 namespace {
 
-constexpr std::string_view kToken = "feedfacefeedfacefeedfacefeedface";
-
-class FakeWindow final : public Window {
- public:
-  const std::string& label() const override { return label_; }
-  bool is_visible() const override { return visible; }
-  bool show() override {
-    if (refuse_show) return false;
-    visible = true;
-    return true;
-  }
-  bool hide() override {
-    visible = false;
-    return true;
-  }
-  bool focus() override {
-    ++focus_count;
-    return true;
-  }
-  core::WindowState state() const override { return {}; }
-  void restore_state(const core::WindowState&, bool) override {}
-  void on_state_changed(std::function<void()>) override {}
-
-  bool visible = false;
-  bool refuse_show = false;
-  int focus_count = 0;
-
- private:
-  std::string label_{kMainWindowLabel};
-};
-
-class FakeShell final : public Shell {
- public:
-  FakeShell()
-      : bridge_(BridgeOptions{.trusted_origins = {"calmeria://localhost"}, .session_token = std::string(kToken)},
-                [this](std::string_view, const std::string& script) { evaluated.push_back(script); }) {}
-
-  Window* window(std::string_view label) override { return has_window && label == kMainWindowLabel ? &main : nullptr; }
-  Bridge& bridge() override { return bridge_; }
-  bool create_tray(TrayConfig config) override {
-    tray = std::move(config);
-    return has_icon;
-  }
-  void set_accessory_mode() override { accessory = true; }
-  void exit(int code) override { exit_code = code; }
-  void dispatch(std::function<void()> task) override { task(); }
-  std::shared_ptr<MainThreadQueue> main_thread() override { return queue_; }
-  void watch_readable(int, std::function<void()>) override {}
-  bool open_external(const std::string&) override { return false; }
-
-  // The page's answer to a call, as the page script would receive it.
-  std::string call(std::string_view command) {
-    evaluated.clear();
-    bridge_.on_page_message("main", "calmeria://localhost/",
-                            Json{{"token", kToken}, {"id", 1}, {"cmd", command}, {"args", Json::object()}}.dump());
-    return evaluated.empty() ? "" : evaluated.back();
-  }
-  void listen(std::string_view event) {
-    bridge_.on_page_message("main", "calmeria://localhost/",
-                            Json{{"token", kToken}, {"id", 99}, {"cmd", "event.listen"}, {"args", {{"event", event}, {"id", 1}}}}.dump());
-  }
-  int count_events(std::string_view event) const {
-    int count = 0;
-    for (const auto& script : evaluated) {
-      if (script.find(".emit(\"" + std::string(event) + "\"") != std::string::npos) ++count;
-    }
-    return count;
-  }
-
-  FakeWindow main;
-  bool has_window = true;
-  bool has_icon = true;
-  bool accessory = false;
-  std::optional<int> exit_code;
-  TrayConfig tray;
-  std::vector<std::string> evaluated;
-
- private:
-  Bridge bridge_;
-  std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>([](std::function<void()> task) { task(); });
-};
+using calmeria::testing::FakeShell;
+using calmeria::testing::FakeWindow;
 
 TEST(Tray, TheMenuHasTheFourEntriesInOrder) {
   FakeShell shell;
@@ -115,7 +38,7 @@ TEST(Tray, WithoutAnIconStartUpIsFatal) {
 TEST(Tray, PlayPauseEmitsTheEventWithoutShowingTheWindow) {
   FakeShell shell;
   install_tray(shell);
-  shell.listen(kTrayPlayPauseEvent);
+  shell.listen(core::kTrayPlayPauseEvent);
   shell.tray.on_menu("play_pause");
   EXPECT_EQ(shell.count_events("tray-play-pause"), 1);
   EXPECT_FALSE(shell.main.visible);
@@ -156,7 +79,7 @@ TEST(WindowDecision, ANormalLaunchShowsAndFocuses) {
   EXPECT_TRUE(shell.main.visible);
   EXPECT_EQ(shell.main.focus_count, 1);
   EXPECT_FALSE(shell.accessory);
-  shell.listen(kAutoresumeOnBootEvent);
+  shell.listen(core::kAutoresumeOnBootEvent);
   EXPECT_EQ(shell.count_events("audio:autoresume-on-boot"), 0);
 }
 
@@ -166,7 +89,7 @@ TEST(WindowDecision, AnAtLoginLaunchStaysHiddenAndKeepsTheResumeEventForThePage)
   EXPECT_FALSE(shell.main.visible);
   EXPECT_TRUE(shell.accessory);
   EXPECT_TRUE(shell.evaluated.empty()) << "nobody listens yet";
-  shell.listen(kAutoresumeOnBootEvent);
+  shell.listen(core::kAutoresumeOnBootEvent);
   EXPECT_EQ(shell.count_events("audio:autoresume-on-boot"), 1);
 }
 

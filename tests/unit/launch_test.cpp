@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "core/host_events.h"
 #include "core/host_log_messages.h"
 
 namespace calmeria::core {
@@ -47,7 +46,8 @@ TEST(IsVersionRequest, OnlyTheExactArgumentAnywhere) {
       {{"--VERSION"}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(is_version_request(c.arguments), c.autostart) << (c.arguments.empty() ? "(none)" : c.arguments[0]);
+    EXPECT_EQ(is_version_request(c.arguments), c.autostart)
+        << (c.arguments.empty() ? "(none)" : c.arguments[0]);
   }
 }
 
@@ -57,18 +57,6 @@ TEST(AppLaunchMessage, WritesBothBooleans) {
   EXPECT_EQ(app_launch_message(false, false), "App launch — is_autostart: false — crash_loop: false");
   EXPECT_EQ(app_launch_message(true, false), "App launch — is_autostart: true — crash_loop: false");
   EXPECT_EQ(app_launch_message(false, true), "App launch — is_autostart: false — crash_loop: true");
-}
-
-TEST(PendingHostEvents, TakeAllReturnsEventsInOrderOnce) {
-  PendingHostEvents events;
-  EXPECT_TRUE(events.empty());
-  events.push(kAutostartFirstEnableToastEvent);
-  events.push(kCrashLoopDetectedEvent);
-  EXPECT_FALSE(events.empty());
-  EXPECT_EQ(events.take_all(),
-            (std::vector<std::string>{"autostart:first-enable-toast", "app:crash-loop-detected"}));
-  EXPECT_TRUE(events.empty());
-  EXPECT_TRUE(events.take_all().empty());
 }
 
 }  // namespace

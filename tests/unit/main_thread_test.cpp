@@ -76,7 +76,7 @@ TEST(UpdaterReplies, AnUpdaterThreadThatEndsAfterTheShellTouchesNothing) {
       core::updates::UpdaterConfig{.origin = "https://u.example.test",
                                    .public_key_setting = "",
                                    .current_version = "0.1.0",
-                                   .platform = core::updates::build_platform(),
+                                   .platform = platform::build_target(),
                                    .executable = {}},
       [](const std::string&) -> core::updates::FetchResult { return std::string("offline"); },
       [&background](std::function<void()> task) { background.push_back(std::move(task)); });

@@ -31,21 +31,22 @@ TEST(PagePermissions, TheMainPageMayCallCommandsAndListedServicesOnly) {
       {"main", "opener.open_url", true},
       {"main", "window.start_dragging", true},
       {"main", "webview.toggle_devtools", true},
-      {"main", "window.set_size", false},       // not among the window operations
-      {"main", "os.hostname", false},           // not among the OS information
+      {"main", "window.set_size", false},  // not among the window operations
+      {"main", "os.hostname", false},      // not among the OS information
       {"main", "store.destroy_everything", false},
-      {"main", "shell.execute", false},         // no such service for the page
+      {"main", "shell.execute", false},  // no such service for the page
       {"main", "fs.read_file", false},
       {"main", "opener.open_path", false},
       {"main", "store.", false},
       {"main", ".set", false},
       {"main", "store.set.extra", false},
       {"main", "", false},
-      {"other", "get_app_version", false},      // only the main window's page
+      {"other", "get_app_version", false},  // only the main window's page
       {"other", "store.get", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(is_call_permitted(page_permissions(), c.label, c.call), c.permitted) << c.label << " " << c.call;
+    EXPECT_EQ(is_call_permitted(page_permissions(), c.label, c.call), c.permitted)
+        << c.label << " " << c.call;
   }
 }
 

@@ -1,3 +1,5 @@
+#include "core/security_policy.h"
+
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "core/asset_table.h"
-#include "core/security_policy.h"
 
 namespace calmeria::assets {
 const AssetTable& fixture_assets();
@@ -66,7 +67,8 @@ TEST(SecurityPolicy, ScriptSrcHasOneHashPerEmbeddedScriptAndNothingInline) {
 
   std::multiset<std::string> expected_hashes;
   for (const auto& item : fs::recursive_directory_iterator(CALMERIA_FIXTURE_DIST)) {
-    if (item.path().extension() == ".js") expected_hashes.insert("'sha256-" + base64_sha256_of_file(item) + "'");
+    if (item.path().extension() == ".js")
+      expected_hashes.insert("'sha256-" + base64_sha256_of_file(item) + "'");
   }
   ASSERT_EQ(expected_hashes.size(), 2u);
 
@@ -100,8 +102,8 @@ TEST(SecurityPolicy, DirectivesNameTheConfiguredOrigins) {
   EXPECT_EQ(directives.at("connect-src"),
             (Sources{"'self'", "https://api.example.fr", "wss://api.example.fr", "https://*.auth.example.fr",
                      "wss://*.auth.example.fr", "https://ingest.analytics.example",
-                     "https://assets.analytics.example", "https://*.errors.example", "https://challenge.example",
-                     "https://updates.example.fr"}));
+                     "https://assets.analytics.example", "https://*.errors.example",
+                     "https://challenge.example", "https://updates.example.fr"}));
   EXPECT_EQ(directives.size(), 11u);
 }
 

@@ -115,7 +115,7 @@ TEST(UpdateEndpoint, LinuxBuildUsesItsOwnNamesAndDropsATrailingSlash) {
   EXPECT_EQ(endpoint("https://u.example.test/", {OsFamily::kLinux, CpuArch::kAarch64}, "1.2.3"),
             "https://u.example.test/v1/linux/aarch64/1.2.3");
 #if defined(__linux__) && defined(__x86_64__)
-  Platform here = build_platform();
+  Platform here = platform::build_target();
   EXPECT_EQ(target_name(here.os), "linux");
   EXPECT_EQ(arch_name(here.arch), "x86_64");
 #endif
@@ -205,8 +205,7 @@ TEST_F(SignedUpdate, EveryBadSignatureIsRefusedAndNothingInstalled) {
   for (const Case& c : {
            Case{"tampered file", tampered_bytes, signature, "does not match"},
            Case{"tampered trusted comment", release_bytes, tampered_comment, "trusted comment"},
-           Case{"other key", release_bytes, other.sign(release, kTrustedComment),
-                "another key"},
+           Case{"other key", release_bytes, other.sign(release, kTrustedComment), "another key"},
            Case{"missing signature", release_bytes, "", "missing"},
            Case{"truncated signature", release_bytes, truncated, ""},
            Case{"signature without its trusted comment", release_bytes, no_global, ""},
@@ -229,18 +228,27 @@ TEST_F(SignedUpdate, TheSignatureMustNameTheAnnouncedVersionAndThisPlatform) {
   };
   for (const Case& c : {
            Case{"as announced", kTrustedComment, kExpected, ""},
-           Case{"an older build passed off as 0.2.0", "calmeria 0.0.9 linux x86_64", kExpected, "signature is for"},
+           Case{"an older build passed off as 0.2.0", "calmeria 0.0.9 linux x86_64", kExpected,
+                "signature is for"},
            Case{"another platform's build", "calmeria 0.2.0 darwin x86_64", kExpected, "signature is for"},
            Case{"another architecture", "calmeria 0.2.0 linux aarch64", kExpected, "signature is for"},
-           Case{"minisign's default comment", "timestamp:1 file:calmeria-0.2.0", kExpected, "signature is for"},
+           Case{"minisign's default comment", "timestamp:1 file:calmeria-0.2.0", kExpected,
+                "signature is for"},
            Case{"more after the target", kTrustedComment + " extra", kExpected, "signature is for"},
            Case{"another product", "other 0.2.0 linux x86_64", kExpected, "signature is for"},
            // A downgrade or a re-install of the running version, even when signed as such.
-           Case{"older than the running version", "calmeria 0.0.9 linux x86_64",
-                {"0.0.9", kLinuxX8664, "0.1.0"}, "not newer"},
-           Case{"the running version", "calmeria 0.1.0 linux x86_64", {"0.1.0", kLinuxX8664, "0.1.0"}, "not newer"},
-           Case{"a pre-release of the running version", "calmeria 0.1.0-beta.1 linux x86_64",
-                {"0.1.0-beta.1", kLinuxX8664, "0.1.0"}, "not newer"},
+           Case{"older than the running version",
+                "calmeria 0.0.9 linux x86_64",
+                {"0.0.9", kLinuxX8664, "0.1.0"},
+                "not newer"},
+           Case{"the running version",
+                "calmeria 0.1.0 linux x86_64",
+                {"0.1.0", kLinuxX8664, "0.1.0"},
+                "not newer"},
+           Case{"a pre-release of the running version",
+                "calmeria 0.1.0-beta.1 linux x86_64",
+                {"0.1.0-beta.1", kLinuxX8664, "0.1.0"},
+                "not newer"},
        }) {
     write_file(installed, "old executable");
     const std::string signed_release = signer.sign(release, c.signed_for);
@@ -270,7 +278,8 @@ TEST(UpdateCheck, AKeyLessBuildNeverAsksTheUpdateService) {
 
 TEST_F(SignedUpdate, KeySettingMustBeConfiguredAndWellFormed) {
   for (const std::string& setting : {std::string(), std::string("not base64!"), base64("just some text\n")}) {
-    std::optional<std::string> error = install_verified(installed, release_bytes, signature, setting, kExpected);
+    std::optional<std::string> error =
+        install_verified(installed, release_bytes, signature, setting, kExpected);
     ASSERT_TRUE(error.has_value()) << setting;
     expect_untouched();
   }

@@ -53,7 +53,9 @@ Rgb parse_hex_colour(const std::string& hex) {
   return {channel(1), channel(3), channel(5)};
 }
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb mix(Rgb a, Rgb b, double t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 double luminance(Rgb c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; }
 
@@ -69,7 +71,8 @@ std::uint32_t hash_of(std::string_view text) {
 
 // A value in [0, 1) taken from bits of the hash.
 double fraction(std::uint32_t hash, int slot) {
-  const std::uint32_t mixed = (hash >> (slot * 5 % 27)) ^ (hash * (2654435761U + static_cast<std::uint32_t>(slot)));
+  const std::uint32_t mixed =
+      (hash >> (slot * 5 % 27)) ^ (hash * (2654435761U + static_cast<std::uint32_t>(slot)));
   return static_cast<double>(mixed % 1000U) / 1000.0;
 }
 
@@ -166,8 +169,10 @@ void draw_motif(cairo_t* cr, const CoverSpec& spec) {
   }
 }
 
-// Lays `text` out in `font`, `px` pixels high, wrapped at `width` (none when not positive), at most `lines` lines, ellipsised.
-PangoLayout* text_layout(cairo_t* cr, const std::string& text, const char* font, double px, double width, int lines) {
+// Lays `text` out in `font`, `px` pixels high, wrapped at `width` (none when not positive), at most `lines`
+// lines, ellipsised.
+PangoLayout* text_layout(cairo_t* cr, const std::string& text, const char* font, double px, double width,
+                         int lines) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* description = pango_font_description_from_string(font);
   pango_font_description_set_absolute_size(description, px * PANGO_SCALE);
@@ -251,7 +256,8 @@ std::vector<std::uint8_t> rgba_of(cairo_surface_t* surface, int size) {
       const std::uint32_t pixel = row[x];
       const unsigned alpha = pixel >> 24U;
       const auto unpremultiply = [alpha](unsigned channel) {
-        return static_cast<std::uint8_t>(alpha == 0 ? 0 : std::min(255U, (channel * 255U + alpha / 2) / alpha));
+        return static_cast<std::uint8_t>(alpha == 0 ? 0
+                                                    : std::min(255U, (channel * 255U + alpha / 2) / alpha));
       };
       std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
       out[0] = unpremultiply((pixel >> 16U) & 0xFFU);
@@ -322,7 +328,8 @@ std::vector<CoverSpec> read_manifest(const fs::path& path) {
       const int size = file.at("size").get<int>();
       const auto relative = fs::path(file.at("path").get<std::string>());
       // The manifest names files under the output folder only.
-      if (size < 16 || size > 2048 || relative.is_absolute() || relative.lexically_normal().string().starts_with("..")) {
+      if (size < 16 || size > 2048 || relative.is_absolute() ||
+          relative.lexically_normal().string().starts_with("..")) {
         throw std::runtime_error("bad cover file in the manifest: " + relative.string());
       }
       spec.files.emplace_back(size, relative.string());

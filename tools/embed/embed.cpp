@@ -66,9 +66,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
     }
   }
   const bool name_is_identifier =
-      !options.name.empty() && std::all_of(options.name.begin(), options.name.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_';
-      });
+      !options.name.empty() && std::all_of(options.name.begin(), options.name.end(),
+                                           [](unsigned char c) { return std::isalnum(c) || c == '_'; });
   if (options.dist.empty() || options.out.empty() || !name_is_identifier) return std::nullopt;
   return options;
 }
@@ -91,7 +90,8 @@ void write_file(const fs::path& path, std::string_view content) {
 
 void write_if_changed(const fs::path& path, std::string_view content) {
   std::error_code error;
-  if (fs::exists(path, error) && fs::file_size(path, error) == content.size() && read_file(path) == content) return;
+  if (fs::exists(path, error) && fs::file_size(path, error) == content.size() && read_file(path) == content)
+    return;
   write_file(path, content);
 }
 
@@ -112,8 +112,8 @@ std::string to_hex(std::string_view bytes) {
 std::string to_base64(std::string_view bytes) {
   const int variant = sodium_base64_VARIANT_ORIGINAL;
   std::string text(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
-  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    variant);
+  sodium_bin2base64(text.data(), text.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), variant);
   text.resize(text.find('\0'));
   return text;
 }
@@ -132,10 +132,11 @@ std::string extension_of(const std::string& key) {
 // request decompress the whole file, so they are stored as they are.
 bool is_compressed_already(const std::string& key) {
   static const std::vector<std::string> kCompressedAlready = {
-      "mp3", "ogg", "oga", "opus", "m4a", "aac", "flac", "mp4", "webm", "png",  "jpg", "jpeg",
-      "webp", "avif", "gif", "woff", "woff2", "zip", "gz", "br", "zst"};
+      "mp3",  "ogg",  "oga",  "opus", "m4a",  "aac",   "flac", "mp4", "webm", "png", "jpg",
+      "jpeg", "webp", "avif", "gif",  "woff", "woff2", "zip",  "gz",  "br",   "zst"};
   const std::string extension = extension_of(key);
-  return std::find(kCompressedAlready.begin(), kCompressedAlready.end(), extension) != kCompressedAlready.end();
+  return std::find(kCompressedAlready.begin(), kCompressedAlready.end(), extension) !=
+         kCompressedAlready.end();
 }
 
 std::string brotli_compress(std::string_view bytes, int quality) {
@@ -186,7 +187,8 @@ std::vector<Entry> collect_entries(const Options& options, const fs::path& cache
     entry.key = "/" + fs::relative(item.path(), options.dist).generic_string();
     const std::string bytes = read_file(item.path());
     entry.size = bytes.size();
-    if (!is_compressed_already(entry.key)) entry.stored = compress_cached(cache_dir, bytes, BROTLI_MAX_QUALITY);
+    if (!is_compressed_already(entry.key))
+      entry.stored = compress_cached(cache_dir, bytes, BROTLI_MAX_QUALITY);
     entry.as_is = is_compressed_already(entry.key) || entry.stored.size() >= bytes.size();
     if (entry.as_is) entry.stored = bytes;
     if (extension_of(entry.key) == "js") entry.script_hash = to_base64(sha256(bytes));

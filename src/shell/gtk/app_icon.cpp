@@ -82,7 +82,8 @@ GdkPixbuf* draw_fallback_icon(int size) {
 
 GdkPixbuf* create_app_icon(int size) {
 #if CALMERIA_HAS_TRAY_ICON
-  if (GdkPixbuf* icon = pixbuf_from_png(calmeria_tray_icon_png, calmeria_tray_icon_png_size, size)) return icon;
+  if (GdkPixbuf* icon = pixbuf_from_png(calmeria_tray_icon_png, calmeria_tray_icon_png_size, size))
+    return icon;
 #endif
   if (GdkPixbuf* logo = load_embedded_logo(size)) return logo;
   return draw_fallback_icon(size);

@@ -1,9 +1,9 @@
-// The window shell on GTK 3, WebKitGTK 4.1 and Ayatana AppIndicator. Every call into those
-// libraries lives in this directory.
+// The window shell on GTK 3 and WebKitGTK 4.1: it translates GTK and WebKit signals into the page host's
+// questions (shell/page_host.h) and the bridge's messages, and their answers back into WebKit calls. Every
+// call into those libraries lives in this directory; the tray is in tray.cpp.
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
-#include <libayatana-appindicator/app-indicator.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
@@ -17,28 +17,27 @@
 #include "core/asset_table.h"
 #include "core/embedded_assets.h"
 #include "core/security_policy.h"
-#include "shell/gtk/app_icon.h"
 #include "shell/gtk/screens.h"
 #include "shell/gtk/system_theme.h"
 #include "shell/gtk/test_hooks.h"
-#include "shell/navigation_rule.h"
+#include "shell/gtk/tray.h"
+#include "shell/page_host.h"
 #include "shell/shell.h"
 #include "web_policy_config.h"
 
 namespace calmeria::shell {
 namespace {
 
-constexpr char kScheme[] = "calmeria";
-constexpr char kSchemeHost[] = "localhost";
-constexpr char kAppOrigin[] = "calmeria://localhost";
-constexpr char kMessageChannel[] = "calmeria";
-constexpr int kTrayIconSize = 32;
-
-std::string page_url() { return build::kUseDevServer ? build::kDevServerUrl : std::string(kAppOrigin) + "/"; }
-
-std::vector<std::string> trusted_origins() {
-  if (build::kUseDevServer) return {origin_of(build::kDevServerUrl)};
-  return {kAppOrigin};
+PageHostConfig page_host_config(const ShellConfig& config) {
+  return PageHostConfig{
+      .dev_server_url = build::kUseDevServer ? build::kDevServerUrl : "",
+      .assets = &assets::embedded_assets(),
+      .content_security_policy =
+          policy::content_security_policy(build::kPolicyOrigins, assets::embedded_assets().script_hashes),
+      .human_verification_origin = build::kPolicyOrigins.human_verification_origin,
+      .link_scope = config.link_scope,
+      .page_scripts = config.page_scripts,
+  };
 }
 
 class GtkShell;
@@ -46,7 +45,10 @@ class GtkShell;
 class GtkWindowHandle final : public Window {
  public:
   GtkWindowHandle(std::string label, GtkWindow* window, WebKitWebView* view, const WindowConfig& config)
-      : label_(std::move(label)), window_(window), view_(view), min_width_(config.min_width),
+      : label_(std::move(label)),
+        window_(window),
+        view_(view),
+        min_width_(config.min_width),
         min_height_(config.min_height) {
     normal_.width = config.width;
     normal_.height = config.height;
@@ -82,7 +84,8 @@ class GtkWindowHandle final : public Window {
   }
 
   void restore_state(const core::WindowState& saved, bool with_visibility) override {
-    const core::Placement placement = core::fit_to_screens(saved, gtk::screen_areas(), min_width_, min_height_);
+    const core::Placement placement =
+        core::fit_to_screens(saved, gtk::screen_areas(), min_width_, min_height_);
     gtk_window_set_decorated(window_, placement.state.decorated);
     gtk_window_resize(window_, placement.state.width, placement.state.height);
     normal_.width = placement.state.width;
@@ -96,8 +99,14 @@ class GtkWindowHandle final : public Window {
     // Asked now, granted by the window manager once the window is mapped.
     maximized_ = placement.state.maximized;
     fullscreen_ = placement.state.fullscreen;
-    if (placement.state.maximized) gtk_window_maximize(window_); else gtk_window_unmaximize(window_);
-    if (placement.state.fullscreen) gtk_window_fullscreen(window_); else gtk_window_unfullscreen(window_);
+    if (placement.state.maximized)
+      gtk_window_maximize(window_);
+    else
+      gtk_window_unmaximize(window_);
+    if (placement.state.fullscreen)
+      gtk_window_fullscreen(window_);
+    else
+      gtk_window_unfullscreen(window_);
     if (with_visibility) placement.state.visible ? (void)show() : (void)hide();
   }
 
@@ -143,25 +152,20 @@ class GtkWindowHandle final : public Window {
 
 class GtkShell final : public Shell {
  public:
-  explicit GtkShell(const ShellConfig& config)
-      : config_(config),
-        policy_(policy::content_security_policy(build::kPolicyOrigins, assets::embedded_assets().script_hashes)) {
-    navigation_.page_origins = trusted_origins();
-    if (!build::kPolicyOrigins.human_verification_origin.empty()) {
-      navigation_.frame_origins.push_back(origin_of(build::kPolicyOrigins.human_verification_origin));
-    }
-    BridgeOptions options{.trusted_origins = trusted_origins(), .session_token = new_session_token()};
-    bridge_ = std::make_unique<Bridge>(std::move(options), [this](std::string_view label, const std::string& script) {
-      if (auto* handle = find(label)) {
-        webkit_web_view_evaluate_javascript(handle->view(), script.c_str(), static_cast<gssize>(script.size()),
-                                            nullptr, nullptr, nullptr, nullptr, nullptr);
-      }
-    });
+  explicit GtkShell(const ShellConfig& config) : config_(config), page_(page_host_config(config)) {
+    BridgeOptions options{.trusted_origins = page_.trusted_origins(), .session_token = new_session_token()};
+    bridge_ = std::make_unique<Bridge>(
+        std::move(options), [this](std::string_view label, const std::string& script) {
+          if (auto* handle = find(label)) {
+            webkit_web_view_evaluate_javascript(handle->view(), script.c_str(),
+                                                static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+                                                nullptr, nullptr);
+          }
+        });
   }
 
   ~GtkShell() override {
     main_thread_->close();  // the updater's threads may still answer: their replies are dropped from now on
-    if (indicator_ != nullptr) g_object_unref(indicator_);
   }
 
   void create_context() {
@@ -172,26 +176,29 @@ class GtkShell final : public Shell {
       data_manager = webkit_website_data_manager_new_ephemeral();
     } else {
       const std::filesystem::path web_data = config_.data_dir / "webview";
-      const std::string cache = (std::filesystem::path(g_get_user_cache_dir()) / config_.app_id / "webview").string();
-      data_manager = webkit_website_data_manager_new("base-data-directory", web_data.c_str(), "base-cache-directory",
-                                                     cache.c_str(), nullptr);
+      const std::string cache =
+          (std::filesystem::path(g_get_user_cache_dir()) / config_.app_id / "webview").string();
+      data_manager = webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
+                                                     "base-cache-directory", cache.c_str(), nullptr);
     }
     context_ = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
 
     // Registered AND marked secure and CORS-enabled: without the marks WebKit bypasses the
     // handler for top-level navigations, and fetch() from the page is refused.
-    webkit_web_context_register_uri_scheme(context_, kScheme, &GtkShell::on_asset_request, this, nullptr);
+    const std::string scheme(kAppScheme);
+    webkit_web_context_register_uri_scheme(context_, scheme.c_str(), &GtkShell::on_asset_request, this,
+                                           nullptr);
     // The page may show notifications: its permission reads "granted" from the start.
-    WebKitSecurityOrigin* own_origin = webkit_security_origin_new_for_uri(page_url().c_str());
+    WebKitSecurityOrigin* own_origin = webkit_security_origin_new_for_uri(page_.page_url().c_str());
     GList* allowed = g_list_append(nullptr, own_origin);
     webkit_web_context_initialize_notification_permissions(context_, allowed, nullptr);
     g_list_free(allowed);
     webkit_security_origin_unref(own_origin);
 
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
-    webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
 #if CALMERIA_AUTOMATION
     if (config_.automation) {
@@ -203,20 +210,14 @@ class GtkShell final : public Shell {
 
   void create_window(const WindowConfig& window_config) {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    const std::string script = bridge_page_script(bridge_->session_token());
-    const std::string allowed_pages = page_url() + "*";
+    const std::string allowed_pages = page_.script_allow_pattern();
     const char* allow_list[] = {allowed_pages.c_str(), nullptr};
-    WebKitUserScript* user_script =
-        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
-    webkit_user_content_manager_add_script(content, user_script);
-    webkit_user_script_unref(user_script);
-    for (const std::string& extra : config_.page_scripts) {
-      WebKitUserScript* extra_script =
-          webkit_user_script_new(extra.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+    for (const std::string& script : page_.document_start_scripts(bridge_->session_token())) {
+      WebKitUserScript* user_script =
+          webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
-      webkit_user_content_manager_add_script(content, extra_script);
-      webkit_user_script_unref(extra_script);
+      webkit_user_content_manager_add_script(content, user_script);
+      webkit_user_script_unref(user_script);
     }
 
     const bool automated = config_.automation && CALMERIA_AUTOMATION;
@@ -224,10 +225,11 @@ class GtkShell final : public Shell {
     // crossfade, the schedule at the top of the hour, a restart after the web process died. WebKit's
     // default policy lets an element sound only once it was started inside a user gesture, so the
     // deck that was never clicked stayed silent at every other track change.
-    WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
-                                              content, "is-controlled-by-automation", automated, "website-policies",
-                                              policies, nullptr));
+    WebKitWebsitePolicies* policies =
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_,
+                                              "user-content-manager", content, "is-controlled-by-automation",
+                                              automated, "website-policies", policies, nullptr));
     g_object_unref(policies);
     g_object_unref(content);
 
@@ -249,13 +251,15 @@ class GtkShell final : public Shell {
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
     gtk_widget_show(GTK_WIDGET(view));  // the window itself stays hidden until the setup step
 
-    auto handle = std::make_unique<GtkWindowHandle>(window_config.label, GTK_WINDOW(window), view, window_config);
+    auto handle =
+        std::make_unique<GtkWindowHandle>(window_config.label, GTK_WINDOW(window), view, window_config);
     g_object_set_data(G_OBJECT(content), "calmeria-window", handle.get());
     g_object_set_data(G_OBJECT(view), "calmeria-window", handle.get());
     g_signal_connect(window, "delete-event", G_CALLBACK(&GtkShell::on_close_request), this);
-    g_signal_connect(content, (std::string("script-message-received::") + kMessageChannel).c_str(),
+    const std::string channel(kMessageChannel);
+    g_signal_connect(content, ("script-message-received::" + channel).c_str(),
                      G_CALLBACK(&GtkShell::on_page_message), this);
-    webkit_user_content_manager_register_script_message_handler(content, kMessageChannel);
+    webkit_user_content_manager_register_script_message_handler(content, channel.c_str());
     g_signal_connect(view, "load-changed", G_CALLBACK(&GtkShell::on_load_changed), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
     g_signal_connect(view, "permission-request", G_CALLBACK(&GtkShell::on_permission_request), this);
@@ -263,7 +267,7 @@ class GtkShell final : public Shell {
     g_signal_connect(view, "load-failed", G_CALLBACK(&GtkShell::on_load_failed), this);
     windows_.push_back(std::move(handle));
 
-    webkit_web_view_load_uri(view, page_url().c_str());
+    webkit_web_view_load_uri(view, page_.page_url().c_str());
   }
 
   // Shell
@@ -305,43 +309,10 @@ class GtkShell final : public Shell {
     return opened != FALSE;
   }
 
-  bool create_tray(TrayConfig tray) override {
-    GdkPixbuf* icon = gtk::create_app_icon(kTrayIconSize);
-    if (icon == nullptr) return false;
-    gtk_window_set_default_icon(icon);
-    // AppIndicator takes icons by file: write ours where the indicator host can read it.
-    const std::filesystem::path icon_dir = std::filesystem::path(g_get_user_cache_dir()) / config_.app_id;
-    std::error_code ignored;
-    std::filesystem::create_directories(icon_dir, ignored);
-    const std::string icon_path = (icon_dir / "tray-icon-32.png").string();
-    const bool saved = gdk_pixbuf_save(icon, icon_path.c_str(), "png", nullptr, nullptr);
-    g_object_unref(icon);
-    if (!saved) return false;
-
-    tray_ = std::move(tray);
-    GtkWidget* menu = gtk_menu_new();
-    for (const TrayMenuEntry& entry : tray_.menu) {
-      if (entry.id.empty()) {
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu), gtk_separator_menu_item_new());
-        continue;
-      }
-      GtkWidget* item = gtk_menu_item_new_with_label(std::string(entry.label).c_str());
-      g_object_set_data_full(G_OBJECT(item), "calmeria-id", g_strdup(std::string(entry.id).c_str()), g_free);
-      g_signal_connect(item, "activate", G_CALLBACK(&GtkShell::on_tray_item), this);
-      gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
-    }
-    gtk_widget_show_all(menu);
-
-    indicator_ = app_indicator_new(config_.app_id.c_str(), icon_path.c_str(),
-                                   APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
-    app_indicator_set_icon_full(indicator_, icon_path.c_str(), build::kProductName);
-    app_indicator_set_menu(indicator_, GTK_MENU(menu));
-    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
-    return true;
-  }
+  bool create_tray(TrayConfig tray) override { return tray_.create(config_.app_id, std::move(tray)); }
 
   int exit_code() const { return exit_code_; }
-  const TrayConfig& tray() const { return tray_; }
+  const TrayConfig& tray() const { return tray_.config(); }
   GtkWindowHandle* find(std::string_view label) {
     for (const auto& handle : windows_) {
       if (handle->label() == label) return handle.get();
@@ -357,41 +328,36 @@ class GtkShell final : public Shell {
 
   static void on_asset_request(WebKitURISchemeRequest* request, gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
-    if (origin_of(webkit_uri_scheme_request_get_uri(request)) != kAppOrigin) {
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
+    const char* range = request_headers ? soup_message_headers_get_one(request_headers, "Range") : nullptr;
+    SchemeAnswer answer = self->page_.answer_scheme_request(webkit_uri_scheme_request_get_uri(request),
+                                                            path ? path : "", range ? range : "");
+    if (!answer.found) {
       GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "unknown host");
       webkit_uri_scheme_request_finish_error(request, error);
       g_error_free(error);
       return;
     }
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
-    const char* range = request_headers ? soup_message_headers_get_one(request_headers, "Range") : nullptr;
-    auto served = std::make_unique<assets::Response>(
-        assets::serve(assets::embedded_assets(), path ? path : "/", range ? range : ""));
-    const std::string mime = served->content_type.substr(0, served->content_type.find(';'));
 
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
-    soup_message_headers_append(headers, "Accept-Ranges", "bytes");
-    if (!served->content_range.empty()) {
-      soup_message_headers_append(headers, "Content-Range", served->content_range.c_str());
-    }
-    if (served->is_html) soup_message_headers_append(headers, "Content-Security-Policy", self->policy_.c_str());
+    for (const auto& [name, value] : answer.headers)
+      soup_message_headers_append(headers, name.c_str(), value.c_str());
 
-    const std::string_view body = served->body();
+    const std::string_view body = answer.response->body();
     const auto size = static_cast<gint64>(body.size());
-    const int status = served->status;
     // A file stored as it is lives in the executable for the whole process: the web view reads it
     // in place. Decoded bytes belong to the response, freed with the last reference.
-    GBytes* bytes = served->body_is_embedded()
+    GBytes* bytes = answer.response->body_is_embedded()
                         ? g_bytes_new_static(body.data(), body.size())
-                        : g_bytes_new_with_free_func(body.data(), body.size(),
-                                                     [](gpointer owned) { delete static_cast<assets::Response*>(owned); },
-                                                     served.release());
+                        : g_bytes_new_with_free_func(
+                              body.data(), body.size(),
+                              [](gpointer owned) { delete static_cast<assets::Response*>(owned); },
+                              answer.response.release());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
-    webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), nullptr);
-    webkit_uri_scheme_response_set_content_type(response, mime.c_str());
+    webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
+    webkit_uri_scheme_response_set_content_type(response, answer.mime_type.c_str());
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
@@ -399,7 +365,8 @@ class GtkShell final : public Shell {
     g_bytes_unref(bytes);
   }
 
-  static void on_page_message(WebKitUserContentManager* content, WebKitJavascriptResult* result, gpointer data) {
+  static void on_page_message(WebKitUserContentManager* content, WebKitJavascriptResult* result,
+                              gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
     GtkWindowHandle* handle = handle_of(content);
     JSCValue* value = webkit_javascript_result_get_js_value(result);
@@ -415,7 +382,7 @@ class GtkShell final : public Shell {
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
     const char* uri = webkit_web_view_get_uri(view);
-    const bool foreign = uri != nullptr && !self->navigation_.allows_page(uri);
+    const bool foreign = uri != nullptr && !self->page_.keeps_page(uri);
     // A new document has no listeners: the old page's subscriptions go with it.
     if (event == WEBKIT_LOAD_COMMITTED) {
       if (GtkWindowHandle* handle = handle_of(view)) self->bridge_->on_page_reset(handle->label());
@@ -427,61 +394,61 @@ class GtkShell final : public Shell {
 
   void back_to_the_application(WebKitWebView* view, const char* refused_uri) {
     report(core::LogLevel::kWarning, std::string("[Shell] refused to show ") + refused_uri + " as the page");
+    struct Reload {
+      WebKitWebView* view;  // a reference of its own
+      std::string url;
+    };
     g_idle_add_full(
         G_PRIORITY_DEFAULT,
-        [](gpointer held) -> gboolean {
-          webkit_web_view_load_uri(WEBKIT_WEB_VIEW(held), page_url().c_str());
+        [](gpointer data) -> gboolean {
+          const auto* reload = static_cast<Reload*>(data);
+          webkit_web_view_load_uri(reload->view, reload->url.c_str());
           return G_SOURCE_REMOVE;
         },
-        g_object_ref(view), g_object_unref);
+        new Reload{WEBKIT_WEB_VIEW(g_object_ref(view)), page_.page_url()},
+        [](gpointer data) {
+          auto* reload = static_cast<Reload*>(data);
+          g_object_unref(reload->view);
+          delete reload;
+        });
   }
 
-  // A link click the host takes over (see core::decide_link_click) opens outside, or nowhere; otherwise the
-  // top frame stays on the application's own page and no second window is made.
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer data) {
+  // The page host decides (links the host takes over, new windows, where the page may go); this translates
+  // WebKit's question and carries out the answer.
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
     const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && !new_window) return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (uri != nullptr && webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
-      const guint modifiers = webkit_navigation_action_get_modifiers(action);
-      // No mouse button (0) is a link activated from the keyboard or by script: in the page's terms a
-      // primary-button click, and treated as one.
-      const guint button = webkit_navigation_action_get_mouse_button(action);
-      const core::LinkClick click{
-          .button = button == 0 ? 1 : static_cast<int>(button),
-          .opens_new_window = new_window,
-          .control = (modifiers & GDK_CONTROL_MASK) != 0,
-          .shift = (modifiers & GDK_SHIFT_MASK) != 0,
-          .command = (modifiers & (GDK_SUPER_MASK | GDK_META_MASK)) != 0,
-          .option = (modifiers & GDK_MOD1_MASK) != 0,
-          .url = uri,
-      };
-      switch (core::decide_link_click(click, self->config_.link_scope)) {
-        case core::LinkAction::kOpenExternally:
-          self->open_external(uri);
-          webkit_policy_decision_ignore(decision);
-          return TRUE;
-        case core::LinkAction::kIgnore:
-          webkit_policy_decision_ignore(decision);
-          return TRUE;
-        case core::LinkAction::kNavigate:
-          break;
-      }
+    const guint modifiers = webkit_navigation_action_get_modifiers(action);
+    const NavigationRequest request{
+        .uri = uri ? uri : "",
+        .is_link_click =
+            webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED,
+        .opens_new_window = new_window,
+        .button = static_cast<int>(webkit_navigation_action_get_mouse_button(action)),
+        .control = (modifiers & GDK_CONTROL_MASK) != 0,
+        .shift = (modifiers & GDK_SHIFT_MASK) != 0,
+        .command = (modifiers & (GDK_SUPER_MASK | GDK_META_MASK)) != 0,
+        .option = (modifiers & GDK_MOD1_MASK) != 0,
+    };
+    switch (self->page_.decide_navigation(request)) {
+      case NavigationDecision::kAllow:
+        return FALSE;
+      case NavigationDecision::kOpenExternally:
+        self->open_external(request.uri);
+        break;
+      case NavigationDecision::kRefuse:
+        self->report(core::LogLevel::kWarning, "[Shell] refused to navigate the page to " + request.uri);
+        break;
+      case NavigationDecision::kIgnore:
+        break;
     }
-    if (new_window) {
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
-    }
-    if (uri != nullptr && !self->navigation_.may_start(uri)) {
-      self->report(core::LogLevel::kWarning, std::string("[Shell] refused to navigate the page to ") + uri);
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
-    }
-    return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
   }
 
   // Notifications are allowed to the application's page; other requests get WebKit's default answer.
@@ -493,30 +460,32 @@ class GtkShell final : public Shell {
 
   static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                         gpointer data) {
-    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                  ? "crashed"
+    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
                       : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
-                                                                            : "was ended";
+                                                                           : "was ended";
     static_cast<GtkShell*>(data)->report(
         core::LogLevel::kError, std::string("[Shell] the web process ") + why + "; reloading the page");
     webkit_web_view_reload(view);
   }
 
-  // A load the page asked for and did not get; cancelled loads and navigations the host refused are not failures.
+  // A load the page asked for and did not get; cancelled loads and navigations the host refused are not
+  // failures.
   static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar* failing_uri, GError* error,
                                  gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
     // A top-level load elsewhere that failed on its way: no error page, the application's page again.
-    if (failing_uri != nullptr && !self->navigation_.allows_page(failing_uri)) {
+    if (failing_uri != nullptr && !self->page_.keeps_page(failing_uri)) {
       self->back_to_the_application(view, failing_uri);
       return TRUE;
     }
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+        g_error_matches(error, WEBKIT_POLICY_ERROR,
+                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
       return FALSE;
     }
     self->report(core::LogLevel::kError, std::string("[Shell] the page failed to load ") +
-                                                                     (failing_uri ? failing_uri : "") + ": " +
-                                                                     (error ? error->message : "unknown error"));
+                                             (failing_uri ? failing_uri : "") + ": " +
+                                             (error ? error->message : "unknown error"));
     return FALSE;
   }
 
@@ -532,12 +501,6 @@ class GtkShell final : public Shell {
   static gboolean on_close_request(GtkWidget* window, GdkEvent*, gpointer) {
     gtk_widget_hide(window);  // the application keeps running in the tray
     return TRUE;
-  }
-
-  static void on_tray_item(GtkMenuItem* item, gpointer data) {
-    auto* self = static_cast<GtkShell*>(data);
-    const char* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "calmeria-id"));
-    if (id != nullptr && self->tray_.on_menu) self->tray_.on_menu(id);
   }
 
 #if CALMERIA_AUTOMATION
@@ -563,18 +526,18 @@ class GtkShell final : public Shell {
           (*static_cast<std::function<void()>*>(data))();
           return G_SOURCE_REMOVE;
         },
-        new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+        new std::function<void()>(std::move(task)),
+        [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
   }
 
   ShellConfig config_;
-  NavigationRule navigation_;
-  std::shared_ptr<MainThreadQueue> main_thread_ = std::make_shared<MainThreadQueue>(&GtkShell::post_to_main_loop);
-  std::string policy_;
+  PageHost page_;
+  std::shared_ptr<MainThreadQueue> main_thread_ =
+      std::make_shared<MainThreadQueue>(&GtkShell::post_to_main_loop);
   std::unique_ptr<Bridge> bridge_;
   WebKitWebContext* context_ = nullptr;
   std::vector<std::unique_ptr<GtkWindowHandle>> windows_;
-  AppIndicator* indicator_ = nullptr;
-  TrayConfig tray_;
+  gtk::Tray tray_;
   bool accessory_mode_ = false;
   int exit_code_ = 0;
 };
@@ -607,7 +570,8 @@ bool automation_requested(std::span<const std::string_view> args) {
 
 int run(const ShellConfig& config, const SetupStep& setup) {
   if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "%s: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set?\n", build::kProductName);
+    std::fprintf(stderr, "%s: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set?\n",
+                 build::kProductName);
     return 1;
   }
   g_set_prgname(config.app_id.c_str());
@@ -637,8 +601,14 @@ int run(const ShellConfig& config, const SetupStep& setup) {
       .shell = shell,
       .window = main ? main->gtk_window() : nullptr,
       .view = main ? main->view() : nullptr,
-      .primary_click = [&shell] { if (shell.tray().on_primary_click) shell.tray().on_primary_click(); },
-      .menu_choice = [&shell](std::string_view id) { if (shell.tray().on_menu) shell.tray().on_menu(id); },
+      .primary_click =
+          [&shell] {
+            if (shell.tray().on_primary_click) shell.tray().on_primary_click();
+          },
+      .menu_choice =
+          [&shell](std::string_view id) {
+            if (shell.tray().on_menu) shell.tray().on_menu(id);
+          },
       .accessory_mode = [&shell] { return shell.accessory_mode(); },
   });
 #endif

@@ -21,7 +21,8 @@ namespace {
 // One source of commands and the place its answers go. Shared with the evaluations still running,
 // so that a connection that goes away before its answer leaves nothing dangling.
 struct Channel {
-  Channel(TestHookTarget* hook_target, int answer_fd, bool owns) : target(hook_target), out_fd(answer_fd), owns_fd(owns) {}
+  Channel(TestHookTarget* hook_target, int answer_fd, bool owns)
+      : target(hook_target), out_fd(answer_fd), owns_fd(owns) {}
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
   ~Channel() {
@@ -33,7 +34,8 @@ struct Channel {
 };
 using ChannelRef = std::shared_ptr<Channel>;
 
-void answer(const Channel& channel, const std::string& sequence, std::string_view status, const std::string& detail) {
+void answer(const Channel& channel, const std::string& sequence, std::string_view status,
+            const std::string& detail) {
   std::string line = sequence + " " + std::string(status) + " " + detail + "\n";
   if (channel.out_fd == STDOUT_FILENO) std::fflush(stdout);  // after the load events already printed
   std::string_view rest = line;
@@ -53,9 +55,11 @@ struct PendingEval {
 void on_eval_done(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PendingEval> pending(static_cast<PendingEval*>(data));
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
   if (value == nullptr) {
-    answer(*pending->channel, pending->sequence, "error", error != nullptr ? error->message : "unknown error");
+    answer(*pending->channel, pending->sequence, "error",
+           error != nullptr ? error->message : "unknown error");
     if (error != nullptr) g_error_free(error);
     return;
   }
@@ -79,8 +83,9 @@ void run_command(const ChannelRef& channel, const std::string& line) {
   const std::string argument = second_space == std::string::npos ? "" : rest.substr(second_space + 1);
 
   if (verb == "eval") {
-    webkit_web_view_call_async_javascript_function(target.view, argument.c_str(), -1, nullptr, nullptr, nullptr,
-                                                   nullptr, on_eval_done, new PendingEval{channel, sequence});
+    webkit_web_view_call_async_javascript_function(target.view, argument.c_str(), -1, nullptr, nullptr,
+                                                   nullptr, nullptr, on_eval_done,
+                                                   new PendingEval{channel, sequence});
   } else if (verb == "tray") {
     target.menu_choice(argument);
     answer(*channel, sequence, "ok", "null");
@@ -130,8 +135,9 @@ gboolean on_input(GIOChannel* io, GIOCondition condition, gpointer data) {
 // Reads commands from `in_fd` for as long as it stays open; answers go to the channel's descriptor.
 void watch_channel(int in_fd, ChannelRef channel) {
   GIOChannel* io = g_io_channel_unix_new(in_fd);
-  g_io_add_watch_full(io, G_PRIORITY_DEFAULT, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_input,
-                      new ChannelRef(std::move(channel)), [](gpointer data) { delete static_cast<ChannelRef*>(data); });
+  g_io_add_watch_full(io, G_PRIORITY_DEFAULT, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                      on_input, new ChannelRef(std::move(channel)),
+                      [](gpointer data) { delete static_cast<ChannelRef*>(data); });
   g_io_channel_unref(io);  // the watch keeps its own reference
 }
 
@@ -158,7 +164,8 @@ void listen_on_socket(TestHookTarget* target, const std::string& path) {
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   unlink(path.c_str());
-  if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+  if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      listen(fd, 4) != 0) {
     std::fprintf(stderr, "[TestHooks] cannot listen on %s: %s\n", path.c_str(), std::strerror(errno));
     if (fd >= 0) close(fd);
     return;
@@ -179,7 +186,8 @@ void install_test_hooks(TestHookTarget target) {
   auto* kept = new TestHookTarget(std::move(target));  // lives as long as the process
   g_signal_connect(kept->view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   watch_channel(STDIN_FILENO, std::make_shared<Channel>(kept, STDOUT_FILENO, false));
-  if (const char* socket_path = std::getenv("CALMERIA_TEST_CONTROL_SOCKET"); socket_path != nullptr && *socket_path) {
+  if (const char* socket_path = std::getenv("CALMERIA_TEST_CONTROL_SOCKET");
+      socket_path != nullptr && *socket_path) {
     listen_on_socket(kept, socket_path);
   }
 }

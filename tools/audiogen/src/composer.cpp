@@ -71,7 +71,8 @@ void PartWriter::note(double beat, double length_beats, double pitch, double vel
   part_.notes.push_back(n);
 }
 
-void drum_steps(PartWriter& out, int bar, Drum piece, std::string_view steps, double velocity, double late_ms) {
+void drum_steps(PartWriter& out, int bar, Drum piece, std::string_view steps, double velocity,
+                double late_ms) {
   const double step = static_cast<double>(out.grid().beats_per_bar) / static_cast<double>(steps.size());
   for (size_t i = 0; i < steps.size(); ++i) {
     double level = 0;
@@ -105,7 +106,8 @@ void comp_bar(PartWriter& out, const Progression& prog, int prog_bar, int bar, c
     voicing = voice_chord(*chord, center, voicing, count, rootless);
     for (size_t k = 0; k < voicing.size(); ++k) {
       // A slight strum from the bottom up, as hands do.
-      out.note(bar * bpb + hit.beat + 0.006 * static_cast<double>(k), hit.length, voicing[k], hit.velocity * velocity_scale);
+      out.note(bar * bpb + hit.beat + 0.006 * static_cast<double>(k), hit.length, voicing[k],
+               hit.velocity * velocity_scale);
     }
   }
 }
@@ -113,7 +115,8 @@ void comp_bar(PartWriter& out, const Progression& prog, int prog_bar, int bar, c
 void hold_chord(PartWriter& out, const Chord& chord, double beat, double beats, int center, int count,
                 double velocity, std::vector<int>& voicing, bool rootless) {
   voicing = voice_chord(chord, center, voicing, count, rootless);
-  for (size_t k = 0; k < voicing.size(); ++k) out.note(beat + 0.008 * static_cast<double>(k), beats, voicing[k], velocity);
+  for (size_t k = 0; k < voicing.size(); ++k)
+    out.note(beat + 0.008 * static_cast<double>(k), beats, voicing[k], velocity);
 }
 
 int bass_pitch(const Chord& chord, int low) { return place_in_range(chord.bass, low); }

@@ -20,9 +20,12 @@ double metal(double t, double base) {
 
 void kick(std::span<float> out, double vel, KitStyle style, Rng& rng) {
   double start = 120, end = 52, sweep = 0.035, decay = 0.28, drive = 1.2, click = 0.25;
-  if (style == KitStyle::kBrushes) start = 85, end = 55, sweep = 0.02, decay = 0.16, drive = 1.0, click = 0.05;
-  if (style == KitStyle::kAcoustic) start = 110, end = 58, sweep = 0.025, decay = 0.2, drive = 1.1, click = 0.15;
-  if (style == KitStyle::kElectronic) start = 150, end = 48, sweep = 0.03, decay = 0.32, drive = 1.8, click = 0.3;
+  if (style == KitStyle::kBrushes)
+    start = 85, end = 55, sweep = 0.02, decay = 0.16, drive = 1.0, click = 0.05;
+  if (style == KitStyle::kAcoustic)
+    start = 110, end = 58, sweep = 0.025, decay = 0.2, drive = 1.1, click = 0.15;
+  if (style == KitStyle::kElectronic)
+    start = 150, end = 48, sweep = 0.03, decay = 0.32, drive = 1.8, click = 0.3;
   double phase = 0;
   OnePole click_tone(4000);
   const size_t n = std::min(out.size(), seconds_to_samples(decay * 7));

@@ -10,7 +10,8 @@ namespace {
 
 class Comb {
  public:
-  Comb(size_t length, float feedback, float damping) : buffer_(length, 0.0f), feedback_(feedback), damp_(damping) {}
+  Comb(size_t length, float feedback, float damping)
+      : buffer_(length, 0.0f), feedback_(feedback), damp_(damping) {}
   float process(float x) {
     const float y = buffer_[pos_];
     store_ = y * (1.0f - damp_) + store_ * damp_;

@@ -8,9 +8,9 @@
 namespace audiogen {
 
 struct ReverbSettings {
-  double room = 0.8;      // 0..1, decay length
-  double damping = 0.4;   // 0..1, high-frequency loss
-  double predelay = 0.02; // seconds
+  double room = 0.8;       // 0..1, decay length
+  double damping = 0.4;    // 0..1, high-frequency loss
+  double predelay = 0.02;  // seconds
   double width = 1.0;
 };
 

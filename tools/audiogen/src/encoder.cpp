@@ -25,9 +25,9 @@ std::vector<uint8_t> encode_mp3(const Stereo& signal, const EncoderSettings& set
   std::vector<uint8_t> buffer(static_cast<size_t>(1.25 * chunk + 7200));
   for (size_t pos = 0; pos < signal.frames(); pos += chunk) {
     const int count = static_cast<int>(std::min(chunk, signal.frames() - pos));
-    const int written = lame_encode_buffer_ieee_float(lame.get(), signal.left.data() + pos,
-                                                      signal.right.data() + pos, count, buffer.data(),
-                                                      static_cast<int>(buffer.size()));
+    const int written =
+        lame_encode_buffer_ieee_float(lame.get(), signal.left.data() + pos, signal.right.data() + pos, count,
+                                      buffer.data(), static_cast<int>(buffer.size()));
     if (written < 0) throw std::runtime_error("lame_encode_buffer_ieee_float failed");
     out.insert(out.end(), buffer.begin(), buffer.begin() + written);
   }

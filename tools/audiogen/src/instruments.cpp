@@ -180,8 +180,7 @@ void Bass::render(const Note& note, std::span<float> out, Rng& rng) const {
         phase = wrap(phase + dt);
         phase2 = wrap(phase2 + dt * 1.006);
         if ((i & 15) == 0) {
-          filter.retune(
-              Biquad::lowpass(180 + brightness_ * 500 + 2200 * vel * std::exp(-t / 0.09), 1.6));
+          filter.retune(Biquad::lowpass(180 + brightness_ * 500 + 2200 * vel * std::exp(-t / 0.09), 1.6));
         }
         const double osc = 0.5 * (saw(phase, dt) + saw(phase2, dt * 1.006));
         y = 0.55 * filter.process(osc) + 0.55 * sine(phase);

@@ -22,12 +22,12 @@ class ElectricPiano : public Instrument {
 struct SubtractiveParams {
   int oscillators = 3;
   double detune_cents = 12;
-  double sub_level = 0.3;        // sine one octave below
-  double cutoff_hz = 1200;       // at velocity 1, before the envelope
-  double key_tracking = 0.5;     // how much the cutoff follows the pitch
-  double resonance = 0.9;        // filter Q
-  double env_amount_hz = 0;      // cutoff added at the envelope's peak
-  double env_decay = 0.3;        // seconds
+  double sub_level = 0.3;     // sine one octave below
+  double cutoff_hz = 1200;    // at velocity 1, before the envelope
+  double key_tracking = 0.5;  // how much the cutoff follows the pitch
+  double resonance = 0.9;     // filter Q
+  double env_amount_hz = 0;   // cutoff added at the envelope's peak
+  double env_decay = 0.3;     // seconds
   double attack = 0.01;
   double decay = 0.3;
   double sustain = 1.0;  // level, 0..1

@@ -10,8 +10,8 @@ namespace {
 // K-weighting at 48 kHz: a high shelf (head effect) followed by the RLB high-pass, coefficients as
 // published with the recommendation.
 std::vector<double> k_weighted_power(const std::vector<float>& x) {
-  Biquad shelf = Biquad::raw(1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241,
-                             0.73248077421585);
+  Biquad shelf =
+      Biquad::raw(1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585);
   Biquad rlb = Biquad::raw(1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621);
   std::vector<double> power(x.size());
   for (size_t i = 0; i < x.size(); ++i) {

@@ -39,7 +39,8 @@ void limit(Stereo& signal, double ceiling, double lookahead_seconds, double rele
     window += held[i];
     if (i >= ahead) window -= held[i - ahead];
     const size_t missing = i + 1 < ahead ? ahead - i - 1 : 0;  // before the start counts as no reduction
-    const float target = static_cast<float>((window + static_cast<double>(missing)) / static_cast<double>(ahead));
+    const float target =
+        static_cast<float>((window + static_cast<double>(missing)) / static_cast<double>(ahead));
     gain = target < gain ? target : target + (gain - target) * release;
     signal.left[i] *= gain;
     signal.right[i] *= gain;
@@ -57,13 +58,15 @@ void apply_fades(Stereo& signal, double in_seconds, double out_seconds) {
   const size_t fade_in = std::min(n, seconds_to_samples(in_seconds));
   const size_t fade_out = std::min(n, seconds_to_samples(out_seconds));
   for (size_t i = 0; i < fade_in; ++i) {
-    const float g = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade_in)));
+    const float g = static_cast<float>(
+        0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade_in)));
     signal.left[i] *= g;
     signal.right[i] *= g;
   }
   for (size_t k = 0; k < fade_out; ++k) {
     const size_t i = n - 1 - k;
-    const float g = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(k) / static_cast<double>(fade_out)));
+    const float g = static_cast<float>(
+        0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(k) / static_cast<double>(fade_out)));
     signal.left[i] *= g;
     signal.right[i] *= g;
   }

@@ -43,7 +43,8 @@ Stereo mix(const Score& score, std::vector<PartLevel>* levels) {
     const float send_gain = static_cast<float>(part.reverb_send) * gain;
     if (levels && !part.notes.empty()) {
       double sum = 0;
-      for (size_t i = 0; i < frames; ++i) sum += signal.left[i] * signal.left[i] + signal.right[i] * signal.right[i];
+      for (size_t i = 0; i < frames; ++i)
+        sum += signal.left[i] * signal.left[i] + signal.right[i] * signal.right[i];
       const double rms = std::sqrt(sum / static_cast<double>(2 * std::max<size_t>(1, frames))) * gain;
       levels->push_back({part.name, gain_to_db(rms)});
     }

@@ -11,9 +11,9 @@
 namespace audiogen {
 
 struct RenderedTrack {
-  Stereo audio;            // mastered samples
+  Stereo audio;  // mastered samples
   double loudness_lufs = 0;
-  double peak = 0;         // linear sample peak
+  double peak = 0;  // linear sample peak
   double synth_seconds = 0;
   std::vector<PartLevel> levels;  // each part's level in the mix, before mastering
 };

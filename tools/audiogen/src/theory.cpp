@@ -163,7 +163,8 @@ Progression parse_progression(std::string_view text, int beats_per_bar) {
     if (symbols.empty()) throw std::invalid_argument("empty bar in progression");
     const double each = static_cast<double>(beats_per_bar) / static_cast<double>(symbols.size());
     for (size_t k = 0; k < symbols.size(); ++k) {
-      prog.spans.push_back({parse_chord(symbols[k]), prog.bars * beats_per_bar + static_cast<double>(k) * each, each});
+      prog.spans.push_back(
+          {parse_chord(symbols[k]), prog.bars * beats_per_bar + static_cast<double>(k) * each, each});
     }
     previous_bar = symbols;
     ++prog.bars;

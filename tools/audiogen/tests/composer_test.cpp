@@ -37,8 +37,8 @@ TEST(Layout, WholeBarsThenARingingEndingOfTheTargetLength) {
 
 TEST(Form, SectionsTileTheBarsWithoutStubs) {
   for (int total : {23, 38, 50, 154}) {
-    const auto form = plan_form(total, 4, 3, {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8},
-                                              {SectionKind::kBreak, 4}});
+    const auto form = plan_form(
+        total, 4, 3, {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}, {SectionKind::kBreak, 4}});
     int bar = 0;
     for (const Section& s : form) {
       EXPECT_EQ(s.start_bar, bar) << total;

@@ -1,9 +1,10 @@
 // Loudness meter, limiter, fades and mastering.
+#include "dsp.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "dsp.h"
 #include "loudness.h"
 #include "master.h"
 
@@ -13,7 +14,8 @@ namespace {
 Stereo sine(double hz, double amplitude, double seconds, bool left = true, bool right = true) {
   Stereo s(seconds_to_samples(seconds));
   for (size_t i = 0; i < s.frames(); ++i) {
-    const float v = static_cast<float>(amplitude * std::sin(kTwoPi * hz * static_cast<double>(i) / kSampleRate));
+    const float v =
+        static_cast<float>(amplitude * std::sin(kTwoPi * hz * static_cast<double>(i) / kSampleRate));
     if (left) s.left[i] = v;
     if (right) s.right[i] = v;
   }
@@ -47,7 +49,8 @@ TEST(Limiter, KeepsEveryPeakAtTheCeiling) {
   EXPECT_LE(sample_peak(s), ceiling + 1e-6);
   // The quiet stretches recover: the limiter does not flatten the whole signal.
   double quiet_peak = 0;
-  for (size_t i = 2 * 4800 - 100; i < 2 * 4800; ++i) quiet_peak = std::max(quiet_peak, double(std::fabs(s.left[i])));
+  for (size_t i = 2 * 4800 - 100; i < 2 * 4800; ++i)
+    quiet_peak = std::max(quiet_peak, double(std::fabs(s.left[i])));
   EXPECT_GT(quiet_peak, 0.2);
 }
 

@@ -37,10 +37,10 @@ TEST(Theory, ParsesChordSymbols) {
     std::vector<int> pitch_classes;
     int bass;
   };
-  for (const Case& c : {Case{"Cm7", {0, 3, 7, 10}, 0}, Case{"Bbmaj7", {10, 2, 5, 9}, 10},
-                        Case{"A7b9", {9, 1, 4, 7, 10}, 9}, Case{"Bm7b5", {11, 2, 5, 9}, 11},
-                        Case{"E7/G#", {4, 8, 11, 2}, 8}, Case{"Dbm9", {1, 4, 8, 11, 3}, 1},
-                        Case{"Gsus4", {7, 0, 2}, 7}}) {
+  for (const Case& c :
+       {Case{"Cm7", {0, 3, 7, 10}, 0}, Case{"Bbmaj7", {10, 2, 5, 9}, 10}, Case{"A7b9", {9, 1, 4, 7, 10}, 9},
+        Case{"Bm7b5", {11, 2, 5, 9}, 11}, Case{"E7/G#", {4, 8, 11, 2}, 8}, Case{"Dbm9", {1, 4, 8, 11, 3}, 1},
+        Case{"Gsus4", {7, 0, 2}, 7}}) {
     const Chord chord = parse_chord(c.symbol);
     EXPECT_EQ(chord.pitch_classes(), c.pitch_classes) << c.symbol;
     EXPECT_EQ(chord.bass, c.bass) << c.symbol;
@@ -58,7 +58,7 @@ TEST(Theory, ProgressionsSplitBarsAndRepeat) {
   EXPECT_EQ(prog.spans[3].chord.symbol, "Bbmaj7");
   EXPECT_EQ(prog.at(2.5).symbol, "F7");
   EXPECT_EQ(prog.at(12.0).symbol, "Cm7");  // wraps after three bars
-  const auto bar = prog.in_bar(3);          // the fourth bar is the first again
+  const auto bar = prog.in_bar(3);         // the fourth bar is the first again
   ASSERT_EQ(bar.size(), 2u);
   EXPECT_DOUBLE_EQ(bar[1].beat, 2.0);
   EXPECT_THROW(parse_progression("C | | G"), std::invalid_argument);

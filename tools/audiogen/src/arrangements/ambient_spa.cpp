@@ -19,17 +19,40 @@ Score arrange_ambient_spa(const TrackSpec& track) {
   Rng rng(seed);
 
   Part pad{.name = "pad",
-           .instrument = std::make_shared<Subtractive>(SubtractiveParams{
-               .oscillators = 3, .detune_cents = 7, .sub_level = 0.15, .cutoff_hz = 950, .key_tracking = 0.2,
-               .resonance = 0.6, .attack = 2.2, .decay = 2.0, .sustain = 0.9, .release = 2.5,
-               .vibrato_hz = 0.25, .vibrato_cents = 4}),
-           .gain_db = -2, .reverb_send = 0.5, .chorus = 0.8, .seed = seed + 1};
-  Part drone{.name = "drone", .instrument = std::make_shared<Bass>(BassKind::kSub), .gain_db = -12,
-             .reverb_send = 0.0, .seed = seed + 2};
-  Part bells{.name = "bells", .instrument = std::make_shared<Mallet>(MalletKind::kBell), .gain_db = -6,
-             .pan = 0.25, .reverb_send = 0.6, .seed = seed + 3};
-  Part glass{.name = "glass", .instrument = std::make_shared<Mallet>(MalletKind::kMarimba), .gain_db = -7,
-             .pan = -0.3, .reverb_send = 0.6, .chorus = 0.5, .seed = seed + 4};
+           .instrument = std::make_shared<Subtractive>(SubtractiveParams{.oscillators = 3,
+                                                                         .detune_cents = 7,
+                                                                         .sub_level = 0.15,
+                                                                         .cutoff_hz = 950,
+                                                                         .key_tracking = 0.2,
+                                                                         .resonance = 0.6,
+                                                                         .attack = 2.2,
+                                                                         .decay = 2.0,
+                                                                         .sustain = 0.9,
+                                                                         .release = 2.5,
+                                                                         .vibrato_hz = 0.25,
+                                                                         .vibrato_cents = 4}),
+           .gain_db = -2,
+           .reverb_send = 0.5,
+           .chorus = 0.8,
+           .seed = seed + 1};
+  Part drone{.name = "drone",
+             .instrument = std::make_shared<Bass>(BassKind::kSub),
+             .gain_db = -12,
+             .reverb_send = 0.0,
+             .seed = seed + 2};
+  Part bells{.name = "bells",
+             .instrument = std::make_shared<Mallet>(MalletKind::kBell),
+             .gain_db = -6,
+             .pan = 0.25,
+             .reverb_send = 0.6,
+             .seed = seed + 3};
+  Part glass{.name = "glass",
+             .instrument = std::make_shared<Mallet>(MalletKind::kMarimba),
+             .gain_db = -7,
+             .pan = -0.3,
+             .reverb_send = 0.6,
+             .chorus = 0.5,
+             .seed = seed + 4};
   PartWriter pad_w(grid, pad, seed + 11);
   PartWriter drone_w(grid, drone, seed + 12);
   PartWriter bells_w(grid, bells, seed + 13, 20, 0.2);
@@ -42,7 +65,8 @@ Score arrange_ambient_spa(const TrackSpec& track) {
     for (int bar = s.start_bar; bar < s.start_bar + s.bars; ++bar) {
       const int pb = bar - s.start_bar;
       const auto chords = p.in_bar(pb);
-      const bool changes = pb % 2 == 0 || p.in_bar(pb - 1).front().chord.symbol != chords.front().chord.symbol;
+      const bool changes =
+          pb % 2 == 0 || p.in_bar(pb - 1).front().chord.symbol != chords.front().chord.symbol;
       if (changes) {
         // Hold through a repeated bar ("%") so the pad breathes over two bars.
         const bool repeated = p.in_bar(pb + 1).front().chord.symbol == chords.front().chord.symbol;

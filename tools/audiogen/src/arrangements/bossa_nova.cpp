@@ -15,23 +15,50 @@ Score arrange_bossa_nova(const TrackSpec& track) {
   const Progression verse = parse_progression("Am9 | % | Dm9 | % | Bm7b5 | E7b9 | Am9 | E7#9");
   const Progression chorus = parse_progression("Fmaj7 | % | Em7 | A7b9 | Dm9 | G7 | Cmaj7 | E7b9");
   const auto form = plan_form(layout.bars, 4, 4,
-                              {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}, {SectionKind::kVerse, 8},
-                               {SectionKind::kBreak, 4}, {SectionKind::kChorus, 8}, {SectionKind::kVerse, 8}});
+                              {{SectionKind::kVerse, 8},
+                               {SectionKind::kChorus, 8},
+                               {SectionKind::kVerse, 8},
+                               {SectionKind::kBreak, 4},
+                               {SectionKind::kChorus, 8},
+                               {SectionKind::kVerse, 8}});
   const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
   Rng rng(seed);
 
-  Part guitar{.name = "guitar", .instrument = std::make_shared<PluckedString>(0.35, 2.2, 4.0), .gain_db = 1,
-              .pan = -0.2, .reverb_send = 0.2, .seed = seed + 1};
-  Part bass{.name = "bass", .instrument = std::make_shared<Bass>(BassKind::kUpright), .gain_db = -10,
-            .reverb_send = 0.05, .seed = seed + 2};
-  Part drums{.name = "drums", .instrument = std::make_shared<DrumKit>(KitStyle::kAcoustic, 0.4), .gain_db = -8,
-             .pan = 0.15, .reverb_send = 0.15, .seed = seed + 3};
+  Part guitar{.name = "guitar",
+              .instrument = std::make_shared<PluckedString>(0.35, 2.2, 4.0),
+              .gain_db = 1,
+              .pan = -0.2,
+              .reverb_send = 0.2,
+              .seed = seed + 1};
+  Part bass{.name = "bass",
+            .instrument = std::make_shared<Bass>(BassKind::kUpright),
+            .gain_db = -10,
+            .reverb_send = 0.05,
+            .seed = seed + 2};
+  Part drums{.name = "drums",
+             .instrument = std::make_shared<DrumKit>(KitStyle::kAcoustic, 0.4),
+             .gain_db = -8,
+             .pan = 0.15,
+             .reverb_send = 0.15,
+             .seed = seed + 3};
   Part flute{.name = "flute",
-             .instrument = std::make_shared<Subtractive>(SubtractiveParams{
-                 .oscillators = 1, .detune_cents = 0, .sub_level = 0.9, .cutoff_hz = 1300, .key_tracking = 0.8,
-                 .resonance = 0.6, .attack = 0.06, .decay = 0.3, .sustain = 0.8, .release = 0.12,
-                 .vibrato_hz = 5.0, .vibrato_cents = 14, .noise = 0.06}),
-             .gain_db = -3, .pan = 0.25, .reverb_send = 0.35, .seed = seed + 4};
+             .instrument = std::make_shared<Subtractive>(SubtractiveParams{.oscillators = 1,
+                                                                           .detune_cents = 0,
+                                                                           .sub_level = 0.9,
+                                                                           .cutoff_hz = 1300,
+                                                                           .key_tracking = 0.8,
+                                                                           .resonance = 0.6,
+                                                                           .attack = 0.06,
+                                                                           .decay = 0.3,
+                                                                           .sustain = 0.8,
+                                                                           .release = 0.12,
+                                                                           .vibrato_hz = 5.0,
+                                                                           .vibrato_cents = 14,
+                                                                           .noise = 0.06}),
+             .gain_db = -3,
+             .pan = 0.25,
+             .reverb_send = 0.35,
+             .seed = seed + 4};
   PartWriter guitar_w(grid, guitar, seed + 11, 5, 0.12);
   PartWriter bass_w(grid, bass, seed + 12, 3, 0.06);
   PartWriter drum_w(grid, drums, seed + 13, 3, 0.15);
@@ -75,7 +102,12 @@ Score arrange_bossa_nova(const TrackSpec& track) {
       }
     }
     if (s.kind == SectionKind::kChorus || (s.kind == SectionKind::kVerse && s.index > 1)) {
-      MelodyStyle style{.low = 69, .high = 86, .slot = 0.5, .density = 0.42, .sustain = 0.9, .velocity = 0.7,
+      MelodyStyle style{.low = 69,
+                        .high = 86,
+                        .slot = 0.5,
+                        .density = 0.42,
+                        .sustain = 0.9,
+                        .velocity = 0.7,
                         .rest_chance = 0.2};
       write_melody(flute_w, prog, key, s.start_bar, s.bars, 0, style, rng);
     }

@@ -15,19 +15,38 @@ Score arrange_chill_downtempo(const TrackSpec& track) {
   const Progression verse = parse_progression("Gmaj7 | Em9 | Cmaj9 | D7sus4 D7");
   const Progression chorus = parse_progression("Am9 | Bm7 | Cmaj9 | D9sus4 | Gmaj7 | Em9 | Am9 | D7sus4");
   const auto form = plan_form(layout.bars, 4, 3,
-                              {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}, {SectionKind::kBreak, 4},
-                               {SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}});
+                              {{SectionKind::kVerse, 8},
+                               {SectionKind::kChorus, 8},
+                               {SectionKind::kBreak, 4},
+                               {SectionKind::kVerse, 8},
+                               {SectionKind::kChorus, 8}});
   const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
   Rng rng(seed);
 
-  Part keys{.name = "keys", .instrument = std::make_shared<ElectricPiano>(0.3, 0.25), .gain_db = -1,
-            .pan = -0.15, .reverb_send = 0.25, .chorus = 0.3, .seed = seed + 1};
-  Part bass{.name = "bass", .instrument = std::make_shared<Bass>(BassKind::kFingered, 0.25), .gain_db = -4,
-            .reverb_send = 0.0, .seed = seed + 2};
-  Part drums{.name = "drums", .instrument = std::make_shared<DrumKit>(KitStyle::kAcoustic, 0.3), .gain_db = -5,
-             .reverb_send = 0.15, .lowpass_hz = 9000, .seed = seed + 3};
-  Part guitar{.name = "guitar", .instrument = std::make_shared<PluckedString>(0.45, 1.6, 2.0), .gain_db = 6,
-              .pan = 0.3, .reverb_send = 0.3, .seed = seed + 4};
+  Part keys{.name = "keys",
+            .instrument = std::make_shared<ElectricPiano>(0.3, 0.25),
+            .gain_db = -1,
+            .pan = -0.15,
+            .reverb_send = 0.25,
+            .chorus = 0.3,
+            .seed = seed + 1};
+  Part bass{.name = "bass",
+            .instrument = std::make_shared<Bass>(BassKind::kFingered, 0.25),
+            .gain_db = -4,
+            .reverb_send = 0.0,
+            .seed = seed + 2};
+  Part drums{.name = "drums",
+             .instrument = std::make_shared<DrumKit>(KitStyle::kAcoustic, 0.3),
+             .gain_db = -5,
+             .reverb_send = 0.15,
+             .lowpass_hz = 9000,
+             .seed = seed + 3};
+  Part guitar{.name = "guitar",
+              .instrument = std::make_shared<PluckedString>(0.45, 1.6, 2.0),
+              .gain_db = 6,
+              .pan = 0.3,
+              .reverb_send = 0.3,
+              .seed = seed + 4};
   PartWriter keys_w(grid, keys, seed + 11, 7, 0.1);
   PartWriter bass_w(grid, bass, seed + 12, 4, 0.06);
   PartWriter drum_w(grid, drums, seed + 13, 4, 0.15);
@@ -65,8 +84,14 @@ Score arrange_chill_downtempo(const TrackSpec& track) {
       if (s.last_bar(bar) && !breakdown) drum_steps(drum_w, bar, Drum::kSnare, "............o.oo", 0.3);
     }
     if (s.kind == SectionKind::kChorus || (s.kind == SectionKind::kVerse && s.index > 0)) {
-      MelodyStyle style{.low = 62, .high = 79, .slot = 0.5, .density = 0.4, .sustain = 0.9, .velocity = 0.65,
-                        .pentatonic = true, .rest_chance = 0.25};
+      MelodyStyle style{.low = 62,
+                        .high = 79,
+                        .slot = 0.5,
+                        .density = 0.4,
+                        .sustain = 0.9,
+                        .velocity = 0.65,
+                        .pentatonic = true,
+                        .rest_chance = 0.25};
       write_melody(guitar_w, prog, key, s.start_bar, s.bars, 0, style, rng);
     }
   }

@@ -32,42 +32,86 @@ Score arrange_indie(const TrackSpec& track, const IndieFlavour& f) {
   const Grid grid{static_cast<double>(track.bpm), 4, 0.0, 0.5};
   const Layout layout = fit_length(grid, track.length_seconds);
   const Key key = parse_key(track.key);
-  const auto form =
-      f.dreamy ? plan_form(layout.bars, 8, 10,
-                           {{SectionKind::kVerse, 16}, {SectionKind::kChorus, 16}, {SectionKind::kVerse, 16},
-                            {SectionKind::kChorus, 16}, {SectionKind::kBreak, 8}, {SectionKind::kVerse, 16},
-                            {SectionKind::kChorus, 16}, {SectionKind::kBreak, 8}})
-               : plan_form(layout.bars, 4, 4,
-                           {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}, {SectionKind::kVerse, 8},
-                            {SectionKind::kBreak, 4}, {SectionKind::kChorus, 8}});
+  const auto form = f.dreamy ? plan_form(layout.bars, 8, 10,
+                                         {{SectionKind::kVerse, 16},
+                                          {SectionKind::kChorus, 16},
+                                          {SectionKind::kVerse, 16},
+                                          {SectionKind::kChorus, 16},
+                                          {SectionKind::kBreak, 8},
+                                          {SectionKind::kVerse, 16},
+                                          {SectionKind::kChorus, 16},
+                                          {SectionKind::kBreak, 8}})
+                             : plan_form(layout.bars, 4, 4,
+                                         {{SectionKind::kVerse, 8},
+                                          {SectionKind::kChorus, 8},
+                                          {SectionKind::kVerse, 8},
+                                          {SectionKind::kBreak, 4},
+                                          {SectionKind::kChorus, 8}});
   const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
   Rng rng(seed);
 
-  Part guitar{.name = "guitar",
-              .instrument = std::make_shared<PluckedString>(f.dreamy ? 0.55 : 0.75, f.dreamy ? 3.0 : 1.8, 1.0),
-              .gain_db = f.dreamy ? 1.0 : 1.0, .pan = -0.3, .reverb_send = f.dreamy ? 0.45 : 0.2,
-              .chorus = f.dreamy ? 0.9 : 0.3, .seed = seed + 1};
-  Part strum{.name = "strum", .instrument = std::make_shared<PluckedString>(0.6, 1.2, 2.0), .gain_db = -4,
-             .pan = 0.35, .reverb_send = 0.25, .chorus = 0.3, .seed = seed + 2};
-  Part bass{.name = "bass", .instrument = std::make_shared<Bass>(BassKind::kFingered, f.dreamy ? 0.3 : 0.6),
-            .gain_db = -6, .seed = seed + 3};
+  Part guitar{
+      .name = "guitar",
+      .instrument = std::make_shared<PluckedString>(f.dreamy ? 0.55 : 0.75, f.dreamy ? 3.0 : 1.8, 1.0),
+      .gain_db = f.dreamy ? 1.0 : 1.0,
+      .pan = -0.3,
+      .reverb_send = f.dreamy ? 0.45 : 0.2,
+      .chorus = f.dreamy ? 0.9 : 0.3,
+      .seed = seed + 1};
+  Part strum{.name = "strum",
+             .instrument = std::make_shared<PluckedString>(0.6, 1.2, 2.0),
+             .gain_db = -4,
+             .pan = 0.35,
+             .reverb_send = 0.25,
+             .chorus = 0.3,
+             .seed = seed + 2};
+  Part bass{.name = "bass",
+            .instrument = std::make_shared<Bass>(BassKind::kFingered, f.dreamy ? 0.3 : 0.6),
+            .gain_db = -6,
+            .seed = seed + 3};
   Part drums{.name = "drums",
              .instrument = std::make_shared<DrumKit>(f.dreamy ? KitStyle::kElectronic : KitStyle::kAcoustic,
                                                      f.dreamy ? 0.4 : 0.7),
-             .gain_db = f.dreamy ? -9.0 : -7.0, .reverb_send = f.dreamy ? 0.3 : 0.12, .seed = seed + 4};
-  Part pad{.name = "pad",
-           .instrument = std::make_shared<Subtractive>(SubtractiveParams{
-               .oscillators = 3, .detune_cents = 12, .sub_level = 0.1, .cutoff_hz = f.dreamy ? 1100.0 : 1600.0,
-               .key_tracking = 0.3, .resonance = 0.7, .attack = f.dreamy ? 1.5 : 0.4, .decay = 1.0,
-               .sustain = 0.85, .release = 1.2}),
-           .gain_db = f.dreamy ? -7.0 : -9.0, .reverb_send = 0.5, .chorus = 0.7, .highpass_hz = 180, .seed = seed + 5};
+             .gain_db = f.dreamy ? -9.0 : -7.0,
+             .reverb_send = f.dreamy ? 0.3 : 0.12,
+             .seed = seed + 4};
+  Part pad{
+      .name = "pad",
+      .instrument = std::make_shared<Subtractive>(SubtractiveParams{.oscillators = 3,
+                                                                    .detune_cents = 12,
+                                                                    .sub_level = 0.1,
+                                                                    .cutoff_hz = f.dreamy ? 1100.0 : 1600.0,
+                                                                    .key_tracking = 0.3,
+                                                                    .resonance = 0.7,
+                                                                    .attack = f.dreamy ? 1.5 : 0.4,
+                                                                    .decay = 1.0,
+                                                                    .sustain = 0.85,
+                                                                    .release = 1.2}),
+      .gain_db = f.dreamy ? -7.0 : -9.0,
+      .reverb_send = 0.5,
+      .chorus = 0.7,
+      .highpass_hz = 180,
+      .seed = seed + 5};
   Part lead{.name = "lead",
-            .instrument = std::make_shared<Subtractive>(SubtractiveParams{
-                .oscillators = 2, .detune_cents = 6, .sub_level = 0.4, .cutoff_hz = f.dreamy ? 1500.0 : 2400.0,
-                .key_tracking = 0.6, .resonance = 0.8, .env_amount_hz = f.dreamy ? 300.0 : 1800.0,
-                .env_decay = 0.2, .attack = f.dreamy ? 0.08 : 0.01, .decay = 0.4, .sustain = 0.6,
-                .release = f.dreamy ? 0.5 : 0.15, .vibrato_hz = 5.0, .vibrato_cents = f.dreamy ? 12.0 : 6.0}),
-            .gain_db = -3, .pan = 0.15, .reverb_send = f.dreamy ? 0.5 : 0.25, .chorus = f.dreamy ? 0.5 : 0.0,
+            .instrument =
+                std::make_shared<Subtractive>(SubtractiveParams{.oscillators = 2,
+                                                                .detune_cents = 6,
+                                                                .sub_level = 0.4,
+                                                                .cutoff_hz = f.dreamy ? 1500.0 : 2400.0,
+                                                                .key_tracking = 0.6,
+                                                                .resonance = 0.8,
+                                                                .env_amount_hz = f.dreamy ? 300.0 : 1800.0,
+                                                                .env_decay = 0.2,
+                                                                .attack = f.dreamy ? 0.08 : 0.01,
+                                                                .decay = 0.4,
+                                                                .sustain = 0.6,
+                                                                .release = f.dreamy ? 0.5 : 0.15,
+                                                                .vibrato_hz = 5.0,
+                                                                .vibrato_cents = f.dreamy ? 12.0 : 6.0}),
+            .gain_db = -3,
+            .pan = 0.15,
+            .reverb_send = f.dreamy ? 0.5 : 0.25,
+            .chorus = f.dreamy ? 0.5 : 0.0,
             .seed = seed + 6};
   PartWriter guitar_w(grid, guitar, seed + 11, 4, 0.1);
   PartWriter strum_w(grid, strum, seed + 12, 4, 0.1);
@@ -78,8 +122,9 @@ Score arrange_indie(const TrackSpec& track, const IndieFlavour& f) {
 
   std::vector<int> arp_voicing, strum_voicing, pad_voicing;
   for (const Section& s : form) {
-    const Progression& prog =
-        s.kind == SectionKind::kChorus ? f.chorus : s.kind == SectionKind::kBreak ? f.bridge : f.verse;
+    const Progression& prog = s.kind == SectionKind::kChorus  ? f.chorus
+                              : s.kind == SectionKind::kBreak ? f.bridge
+                                                              : f.verse;
     const bool chorus = s.kind == SectionKind::kChorus;
     const bool breakdown = s.kind == SectionKind::kBreak;
     // Dream pop's instrumental verse (the third) carries the lead instead of leaving room for a voice.
@@ -130,8 +175,13 @@ Score arrange_indie(const TrackSpec& track, const IndieFlavour& f) {
       }
     }
     if (lead_section) {
-      MelodyStyle style{.low = f.dreamy ? 69 : 71, .high = f.dreamy ? 86 : 88, .slot = 0.5,
-                        .density = f.dreamy ? 0.32 : 0.5, .sustain = 0.92, .velocity = 0.65, .pentatonic = true,
+      MelodyStyle style{.low = f.dreamy ? 69 : 71,
+                        .high = f.dreamy ? 86 : 88,
+                        .slot = 0.5,
+                        .density = f.dreamy ? 0.32 : 0.5,
+                        .sustain = 0.92,
+                        .velocity = 0.65,
+                        .pentatonic = true,
                         .rest_chance = 0.2};
       write_melody(lead_w, prog, key, s.start_bar, s.bars, 0, style, rng);
     }
@@ -148,8 +198,8 @@ Score arrange_indie(const TrackSpec& track, const IndieFlavour& f) {
   Score score = start_score(layout);
   score.reverb = f.dreamy ? ReverbSettings{.room = 0.9, .damping = 0.35, .predelay = 0.035}
                           : ReverbSettings{.room = 0.55, .damping = 0.45, .predelay = 0.015};
-  score.parts = {std::move(guitar), std::move(strum), std::move(bass), std::move(drums), std::move(pad),
-                 std::move(lead)};
+  score.parts = {std::move(guitar), std::move(strum), std::move(bass),
+                 std::move(drums),  std::move(pad),   std::move(lead)};
   return score;
 }
 

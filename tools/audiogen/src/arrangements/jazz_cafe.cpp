@@ -47,19 +47,37 @@ Score arrange_jazz_cafe(const TrackSpec& track) {
   const Progression chorus =
       parse_progression("Ebmaj7 | Ebm7 Ab7 | Dm7 | G7b9 | Cm7 | F7 | Bbmaj7 Gm7 | Cm7 F7");
   const auto form = plan_form(layout.bars, 4, 4,
-                              {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}, {SectionKind::kVerse, 8},
-                               {SectionKind::kBreak, 4}, {SectionKind::kChorus, 8}});
+                              {{SectionKind::kVerse, 8},
+                               {SectionKind::kChorus, 8},
+                               {SectionKind::kVerse, 8},
+                               {SectionKind::kBreak, 4},
+                               {SectionKind::kChorus, 8}});
   const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
   Rng rng(seed);
 
-  Part piano{.name = "piano", .instrument = std::make_shared<ElectricPiano>(0.35, 0.25), .gain_db = -1,
-             .pan = -0.25, .reverb_send = 0.25, .seed = seed + 1};
-  Part bass{.name = "bass", .instrument = std::make_shared<Bass>(BassKind::kUpright), .gain_db = -9,
-            .reverb_send = 0.05, .seed = seed + 2};
-  Part drums{.name = "drums", .instrument = std::make_shared<DrumKit>(KitStyle::kBrushes, 0.4), .gain_db = -3,
-             .pan = 0.1, .reverb_send = 0.2, .seed = seed + 3};
-  Part vibes{.name = "vibes", .instrument = std::make_shared<Mallet>(MalletKind::kVibraphone), .gain_db = 0,
-             .pan = 0.3, .reverb_send = 0.3, .seed = seed + 4};
+  Part piano{.name = "piano",
+             .instrument = std::make_shared<ElectricPiano>(0.35, 0.25),
+             .gain_db = -1,
+             .pan = -0.25,
+             .reverb_send = 0.25,
+             .seed = seed + 1};
+  Part bass{.name = "bass",
+            .instrument = std::make_shared<Bass>(BassKind::kUpright),
+            .gain_db = -9,
+            .reverb_send = 0.05,
+            .seed = seed + 2};
+  Part drums{.name = "drums",
+             .instrument = std::make_shared<DrumKit>(KitStyle::kBrushes, 0.4),
+             .gain_db = -3,
+             .pan = 0.1,
+             .reverb_send = 0.2,
+             .seed = seed + 3};
+  Part vibes{.name = "vibes",
+             .instrument = std::make_shared<Mallet>(MalletKind::kVibraphone),
+             .gain_db = 0,
+             .pan = 0.3,
+             .reverb_send = 0.3,
+             .seed = seed + 4};
   PartWriter piano_w(grid, piano, seed + 11, 6, 0.1);
   PartWriter bass_w(grid, bass, seed + 12, 4, 0.08);
   PartWriter drum_w(grid, drums, seed + 13, 3, 0.12);
@@ -100,7 +118,8 @@ Score arrange_jazz_cafe(const TrackSpec& track) {
     }
     // The vibraphone takes the tune from the second verse on.
     if ((s.kind == SectionKind::kVerse && s.index > 0) || (s.kind == SectionKind::kChorus && s.index > 0)) {
-      MelodyStyle style{.low = 65, .high = 82, .slot = 0.5, .density = 0.45, .velocity = 0.7, .rest_chance = 0.2};
+      MelodyStyle style{
+          .low = 65, .high = 82, .slot = 0.5, .density = 0.45, .velocity = 0.7, .rest_chance = 0.2};
       write_melody(vibes_w, prog, key, s.start_bar, s.bars, 0, style, rng);
     }
   }

@@ -11,10 +11,17 @@ namespace audiogen {
 namespace {
 
 std::shared_ptr<Instrument> string_pad() {
-  return std::make_shared<Subtractive>(SubtractiveParams{.oscillators = 3, .detune_cents = 9, .sub_level = 0.1,
-                                                         .cutoff_hz = 1400, .key_tracking = 0.3,
-                                                         .resonance = 0.7, .attack = 0.9, .decay = 1.0,
-                                                         .sustain = 0.85, .release = 1.2, .vibrato_hz = 4.8,
+  return std::make_shared<Subtractive>(SubtractiveParams{.oscillators = 3,
+                                                         .detune_cents = 9,
+                                                         .sub_level = 0.1,
+                                                         .cutoff_hz = 1400,
+                                                         .key_tracking = 0.3,
+                                                         .resonance = 0.7,
+                                                         .attack = 0.9,
+                                                         .decay = 1.0,
+                                                         .sustain = 0.85,
+                                                         .release = 1.2,
+                                                         .vibrato_hz = 4.8,
                                                          .vibrato_cents = 6});
 }
 
@@ -27,21 +34,44 @@ Score arrange_dinner_lounge(const TrackSpec& track) {
   const Progression verse = parse_progression("Dm9 | Bbmaj7 | Gm9 | A7sus4 A7");
   const Progression chorus = parse_progression("Gm9 | C9 | Fmaj7 | Bbmaj7 | Em7b5 | A7b9 | Dm9 | Dm9");
   const auto form = plan_form(layout.bars, 4, 3,
-                              {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}, {SectionKind::kBreak, 4},
-                               {SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}});
+                              {{SectionKind::kVerse, 8},
+                               {SectionKind::kChorus, 8},
+                               {SectionKind::kBreak, 4},
+                               {SectionKind::kVerse, 8},
+                               {SectionKind::kChorus, 8}});
   const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
   Rng rng(seed);
 
-  Part piano{.name = "piano", .instrument = std::make_shared<ElectricPiano>(0.25, 0.2), .gain_db = -1,
-             .pan = -0.2, .reverb_send = 0.3, .seed = seed + 1};
-  Part pad{.name = "strings", .instrument = string_pad(), .gain_db = -6, .pan = 0.15, .reverb_send = 0.4,
-           .chorus = 0.5, .seed = seed + 2};
-  Part bass{.name = "bass", .instrument = std::make_shared<Bass>(BassKind::kFingered, 0.2), .gain_db = -3,
-            .reverb_send = 0.05, .seed = seed + 3};
-  Part drums{.name = "drums", .instrument = std::make_shared<DrumKit>(KitStyle::kBrushes, 0.3), .gain_db = -4,
-             .pan = 0.1, .reverb_send = 0.25, .seed = seed + 4};
-  Part vibes{.name = "vibes", .instrument = std::make_shared<Mallet>(MalletKind::kVibraphone), .gain_db = 0,
-             .pan = 0.35, .reverb_send = 0.35, .seed = seed + 5};
+  Part piano{.name = "piano",
+             .instrument = std::make_shared<ElectricPiano>(0.25, 0.2),
+             .gain_db = -1,
+             .pan = -0.2,
+             .reverb_send = 0.3,
+             .seed = seed + 1};
+  Part pad{.name = "strings",
+           .instrument = string_pad(),
+           .gain_db = -6,
+           .pan = 0.15,
+           .reverb_send = 0.4,
+           .chorus = 0.5,
+           .seed = seed + 2};
+  Part bass{.name = "bass",
+            .instrument = std::make_shared<Bass>(BassKind::kFingered, 0.2),
+            .gain_db = -3,
+            .reverb_send = 0.05,
+            .seed = seed + 3};
+  Part drums{.name = "drums",
+             .instrument = std::make_shared<DrumKit>(KitStyle::kBrushes, 0.3),
+             .gain_db = -4,
+             .pan = 0.1,
+             .reverb_send = 0.25,
+             .seed = seed + 4};
+  Part vibes{.name = "vibes",
+             .instrument = std::make_shared<Mallet>(MalletKind::kVibraphone),
+             .gain_db = 0,
+             .pan = 0.35,
+             .reverb_send = 0.35,
+             .seed = seed + 5};
   PartWriter piano_w(grid, piano, seed + 11, 8, 0.1);
   PartWriter pad_w(grid, pad, seed + 12);
   PartWriter bass_w(grid, bass, seed + 13, 4, 0.06);
@@ -82,7 +112,12 @@ Score arrange_dinner_lounge(const TrackSpec& track) {
       }
     }
     if (s.kind == SectionKind::kChorus || (s.kind == SectionKind::kVerse && s.index > 0)) {
-      MelodyStyle style{.low = 62, .high = 79, .slot = 0.5, .density = 0.32, .sustain = 0.95, .velocity = 0.62,
+      MelodyStyle style{.low = 62,
+                        .high = 79,
+                        .slot = 0.5,
+                        .density = 0.32,
+                        .sustain = 0.95,
+                        .velocity = 0.62,
                         .rest_chance = 0.3};
       write_melody(vibes_w, prog, key, s.start_bar, s.bars, 0, style, rng);
     }
@@ -105,23 +140,47 @@ Score arrange_elegant_lounge(const TrackSpec& track) {
   const Layout layout = fit_length(grid, track.length_seconds);
   const Key key = parse_key(track.key);
   const Progression verse = parse_progression("Fmaj9 | Dm9 | Gm9 | C9sus4");
-  const Progression chorus = parse_progression("Bbmaj7 | Am7 | Gm7 | C7sus4 C7 | Fmaj7 | D7b9 | Gm9 | C9sus4");
+  const Progression chorus =
+      parse_progression("Bbmaj7 | Am7 | Gm7 | C7sus4 C7 | Fmaj7 | D7b9 | Gm9 | C9sus4");
   const auto form = plan_form(layout.bars, 4, 3,
-                              {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}, {SectionKind::kBreak, 4},
-                               {SectionKind::kChorus, 8}, {SectionKind::kVerse, 8}});
+                              {{SectionKind::kVerse, 8},
+                               {SectionKind::kChorus, 8},
+                               {SectionKind::kBreak, 4},
+                               {SectionKind::kChorus, 8},
+                               {SectionKind::kVerse, 8}});
   const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
   Rng rng(seed);
 
-  Part piano{.name = "piano", .instrument = std::make_shared<ElectricPiano>(0.3, 0.35), .gain_db = -2,
-             .pan = -0.15, .reverb_send = 0.3, .seed = seed + 1};
-  Part strings{.name = "strings", .instrument = string_pad(), .gain_db = -8, .pan = 0.1, .reverb_send = 0.45,
-               .chorus = 0.6, .seed = seed + 2};
-  Part bass{.name = "bass", .instrument = std::make_shared<Bass>(BassKind::kUpright), .gain_db = -8,
-            .reverb_send = 0.05, .seed = seed + 3};
-  Part drums{.name = "drums", .instrument = std::make_shared<DrumKit>(KitStyle::kBrushes, 0.35), .gain_db = -4,
-             .pan = -0.1, .reverb_send = 0.25, .seed = seed + 4};
-  Part lead{.name = "bells", .instrument = std::make_shared<Mallet>(MalletKind::kBell), .gain_db = -7,
-            .pan = 0.3, .reverb_send = 0.4, .seed = seed + 5};
+  Part piano{.name = "piano",
+             .instrument = std::make_shared<ElectricPiano>(0.3, 0.35),
+             .gain_db = -2,
+             .pan = -0.15,
+             .reverb_send = 0.3,
+             .seed = seed + 1};
+  Part strings{.name = "strings",
+               .instrument = string_pad(),
+               .gain_db = -8,
+               .pan = 0.1,
+               .reverb_send = 0.45,
+               .chorus = 0.6,
+               .seed = seed + 2};
+  Part bass{.name = "bass",
+            .instrument = std::make_shared<Bass>(BassKind::kUpright),
+            .gain_db = -8,
+            .reverb_send = 0.05,
+            .seed = seed + 3};
+  Part drums{.name = "drums",
+             .instrument = std::make_shared<DrumKit>(KitStyle::kBrushes, 0.35),
+             .gain_db = -4,
+             .pan = -0.1,
+             .reverb_send = 0.25,
+             .seed = seed + 4};
+  Part lead{.name = "bells",
+            .instrument = std::make_shared<Mallet>(MalletKind::kBell),
+            .gain_db = -7,
+            .pan = 0.3,
+            .reverb_send = 0.4,
+            .seed = seed + 5};
   PartWriter piano_w(grid, piano, seed + 11, 6, 0.12);
   PartWriter strings_w(grid, strings, seed + 12);
   PartWriter bass_w(grid, bass, seed + 13, 4, 0.06);
@@ -144,8 +203,8 @@ Score arrange_elegant_lounge(const TrackSpec& track) {
           piano_w.note(bar * 4 + span.beat + k * 0.5, 1.0, voicing[kOrder[k % 8]], vel);
         }
         if (s.kind != SectionKind::kIntro) {
-          hold_chord(strings_w, span.chord, bar * 4 + span.beat, span.length, 60, 4, 0.5 * level, string_voicing,
-                     true);
+          hold_chord(strings_w, span.chord, bar * 4 + span.beat, span.length, 60, 4, 0.5 * level,
+                     string_voicing, true);
         }
         if (s.kind != SectionKind::kIntro) {
           const int root = bass_pitch(span.chord, 29);
@@ -161,8 +220,14 @@ Score arrange_elegant_lounge(const TrackSpec& track) {
       if (s.kind == SectionKind::kChorus) drum_steps(drum_w, bar, Drum::kRide, "x.xox.xo", 0.22);
     }
     if (s.kind == SectionKind::kChorus || (s.kind == SectionKind::kVerse && s.index > 0)) {
-      MelodyStyle style{.low = 72, .high = 89, .slot = 1.0, .density = 0.45, .sustain = 1.0, .velocity = 0.6,
-                        .pentatonic = true, .rest_chance = 0.25};
+      MelodyStyle style{.low = 72,
+                        .high = 89,
+                        .slot = 1.0,
+                        .density = 0.45,
+                        .sustain = 1.0,
+                        .velocity = 0.6,
+                        .pentatonic = true,
+                        .rest_chance = 0.25};
       write_melody(lead_w, prog, key, s.start_bar, s.bars, 0, style, rng);
     }
   }

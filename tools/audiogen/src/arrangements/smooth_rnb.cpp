@@ -13,25 +13,54 @@ Score arrange_smooth_rnb(const TrackSpec& track) {
   const Layout layout = fit_length(grid, track.length_seconds);
   const Key key = parse_key(track.key + "m");  // the catalogue's camelot code 12A: D-flat minor
   const Progression verse = parse_progression("Dbm9 | Amaj7 | Gbm9 | Ab7#9");
-  const Progression chorus = parse_progression("Amaj7 | Abm7 | Gbm9 | Ab7sus4 Ab7 | Dbm9 | Bmaj7 | Amaj7 | Ab7b9");
+  const Progression chorus =
+      parse_progression("Amaj7 | Abm7 | Gbm9 | Ab7sus4 Ab7 | Dbm9 | Bmaj7 | Amaj7 | Ab7b9");
   const auto form = plan_form(layout.bars, 4, 3,
-                              {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}, {SectionKind::kBreak, 4},
-                               {SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}});
+                              {{SectionKind::kVerse, 8},
+                               {SectionKind::kChorus, 8},
+                               {SectionKind::kBreak, 4},
+                               {SectionKind::kVerse, 8},
+                               {SectionKind::kChorus, 8}});
   const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
   Rng rng(seed);
 
-  Part keys{.name = "keys", .instrument = std::make_shared<ElectricPiano>(0.45, 0.3), .gain_db = -1,
-            .pan = -0.15, .reverb_send = 0.25, .chorus = 0.5, .seed = seed + 1};
-  Part bass{.name = "bass", .instrument = std::make_shared<Bass>(BassKind::kSub), .gain_db = -8, .seed = seed + 2};
-  Part drums{.name = "drums", .instrument = std::make_shared<DrumKit>(KitStyle::kAcoustic, 0.45), .gain_db = -3,
-             .reverb_send = 0.15, .seed = seed + 3};
+  Part keys{.name = "keys",
+            .instrument = std::make_shared<ElectricPiano>(0.45, 0.3),
+            .gain_db = -1,
+            .pan = -0.15,
+            .reverb_send = 0.25,
+            .chorus = 0.5,
+            .seed = seed + 1};
+  Part bass{
+      .name = "bass", .instrument = std::make_shared<Bass>(BassKind::kSub), .gain_db = -8, .seed = seed + 2};
+  Part drums{.name = "drums",
+             .instrument = std::make_shared<DrumKit>(KitStyle::kAcoustic, 0.45),
+             .gain_db = -3,
+             .reverb_send = 0.15,
+             .seed = seed + 3};
   Part pad{.name = "pad",
-           .instrument = std::make_shared<Subtractive>(SubtractiveParams{
-               .oscillators = 3, .detune_cents = 8, .sub_level = 0.0, .cutoff_hz = 800, .key_tracking = 0.2,
-               .resonance = 0.7, .attack = 0.8, .decay = 1.0, .sustain = 0.9, .release = 1.0}),
-           .gain_db = -11, .pan = 0.1, .reverb_send = 0.4, .chorus = 0.6, .highpass_hz = 200, .seed = seed + 4};
-  Part bell{.name = "bell", .instrument = std::make_shared<Mallet>(MalletKind::kVibraphone), .gain_db = -4,
-            .pan = 0.3, .reverb_send = 0.35, .seed = seed + 5};
+           .instrument = std::make_shared<Subtractive>(SubtractiveParams{.oscillators = 3,
+                                                                         .detune_cents = 8,
+                                                                         .sub_level = 0.0,
+                                                                         .cutoff_hz = 800,
+                                                                         .key_tracking = 0.2,
+                                                                         .resonance = 0.7,
+                                                                         .attack = 0.8,
+                                                                         .decay = 1.0,
+                                                                         .sustain = 0.9,
+                                                                         .release = 1.0}),
+           .gain_db = -11,
+           .pan = 0.1,
+           .reverb_send = 0.4,
+           .chorus = 0.6,
+           .highpass_hz = 200,
+           .seed = seed + 4};
+  Part bell{.name = "bell",
+            .instrument = std::make_shared<Mallet>(MalletKind::kVibraphone),
+            .gain_db = -4,
+            .pan = 0.3,
+            .reverb_send = 0.35,
+            .seed = seed + 5};
   PartWriter keys_w(grid, keys, seed + 11, 8, 0.1);
   PartWriter bass_w(grid, bass, seed + 12, 5, 0.05);
   PartWriter drum_w(grid, drums, seed + 13, 4, 0.15);
@@ -70,15 +99,22 @@ Score arrange_smooth_rnb(const TrackSpec& track) {
         drum_steps(drum_w, bar, Drum::kClosedHat, "x.o.x.o.x.o.x.o.", 0.3);
         continue;
       }
-      if (!breakdown) drum_steps(drum_w, bar, Drum::kKick, pb % 2 ? "X......x..x....." : "X.....x...x.....", 0.8);
+      if (!breakdown)
+        drum_steps(drum_w, bar, Drum::kKick, pb % 2 ? "X......x..x....." : "X.....x...x.....", 0.8);
       drum_steps(drum_w, bar, Drum::kSnare, "....x.......x...", breakdown ? 0.3 : 0.55, kLaidBack);
       drum_steps(drum_w, bar, Drum::kRim, ".......o......o.", 0.3, kLaidBack);
       drum_steps(drum_w, bar, Drum::kClosedHat, "xoxoxoxoxoxoxoxo", 0.32);
       if (s.last_bar(bar) && !breakdown) drum_steps(drum_w, bar, Drum::kOpenHat, "..............x.", 0.4);
     }
     if (s.kind == SectionKind::kChorus || (s.kind == SectionKind::kVerse && s.index > 0)) {
-      MelodyStyle style{.low = 68, .high = 85, .slot = 0.5, .density = 0.38, .sustain = 0.9, .velocity = 0.62,
-                        .pentatonic = true, .rest_chance = 0.3};
+      MelodyStyle style{.low = 68,
+                        .high = 85,
+                        .slot = 0.5,
+                        .density = 0.38,
+                        .sustain = 0.9,
+                        .velocity = 0.62,
+                        .pentatonic = true,
+                        .rest_chance = 0.3};
       write_melody(bell_w, prog, key, s.start_bar, s.bars, 0, style, rng);
     }
   }

@@ -1,9 +1,9 @@
-#include "core/file_io.h"
+#include "platform/file_io.h"
 
 #include <fstream>
 #include <sstream>
 
-namespace calmeria::core {
+namespace calmeria::platform {
 namespace fs = std::filesystem;
 
 std::optional<std::string> read_file(const fs::path& path) {
@@ -17,4 +17,4 @@ std::optional<std::string> read_file(const fs::path& path) {
   return std::move(content).str();
 }
 
-}  // namespace calmeria::core
+}  // namespace calmeria::platform

@@ -1,4 +1,4 @@
-#include "core/replace_file.h"
+#include "platform/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-namespace calmeria::core {
+namespace calmeria::platform {
 namespace {
 
 std::string describe(const std::string& what, const std::filesystem::path& path, int error) {
@@ -87,4 +87,4 @@ void remove_stale_temporaries(const std::filesystem::path& path) {
   }
 }
 
-}  // namespace calmeria::core
+}  // namespace calmeria::platform

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace calmeria::core {
+namespace calmeria::platform {
 
 // The whole file, or nothing when it cannot be read (missing, a directory, no permission).
 std::optional<std::string> read_file(const std::filesystem::path& path);
 
-}  // namespace calmeria::core
+}  // namespace calmeria::platform
