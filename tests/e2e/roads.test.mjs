@@ -79,8 +79,11 @@ road('start: a first launch shows the window, starts at login and says so in Fre
   assert.equal((await first.windowState()).visible, true, 'the window is shown');
   const entry = readFileSync(home.autostartEntry, 'utf8');
   assert.match(entry, /^Exec=.*--autostart$/m, 'the autostart entry starts the host at login');
-  const [notice] = await first.session.findElements('xpath', `//*[text()=${JSON.stringify(FRENCH_FIRST_ENABLE_NOTICE)}]`);
-  assert.ok(notice, 'the first-enable notice is in the page');
+  // The notice area is fetched with the first notice: the notice comes a moment after the page.
+  const notice = await waitUntil('the first-enable notice in the page', async () => {
+    const [found] = await first.session.findElements('xpath', `//*[text()=${JSON.stringify(FRENCH_FIRST_ENABLE_NOTICE)}]`);
+    return found ?? null;
+  }, { timeoutMs: 10_000 });
   // The notice area slides it in; it stays 8 s.
   await waitUntil('the first-enable notice to be visible', () => first.session.isDisplayed(notice), { timeoutMs: 5_000 });
 
