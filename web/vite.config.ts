@@ -17,5 +17,8 @@ export default defineConfig({
     setupFiles: ['./test/setup.ts'],
     include: ['{bridge,core,ui,account}/**/*.test.{ts,tsx}'],
     restoreMocks: true,
+    // CI runs every suite on two shared cores: a test that types a few dozen characters takes seconds there. A
+    // test that times out goes on typing into the next one, so its deadline must be far from a loaded run's.
+    testTimeout: 30_000,
   },
 });

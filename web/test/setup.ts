@@ -1,7 +1,10 @@
 import '@testing-library/jest-dom/vitest';
 import { afterEach, vi } from 'vitest';
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
 import { fixedMediaQueryList } from './mediaQueries';
+
+// waitFor and findBy wait on their condition; on two loaded cores a render can take more than the default second.
+configure({ asyncUtilTimeout: 10_000 });
 
 // jsdom has no media queries; components that ask get "no match" (a dark, wide, motion-tolerant screen).
 if (typeof window !== 'undefined' && typeof window.matchMedia !== 'function') {

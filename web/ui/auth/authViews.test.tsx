@@ -221,7 +221,7 @@ describe('guest bypass', () => {
 
   it('shows the recovery success panel by itself and stays on the page', async () => {
     renderApp('/auth/set-password');
-    expect(await screen.findByRole('heading', { name: 'Mot de passe défini !' }, { timeout: 2000 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Mot de passe défini !' })).toBeInTheDocument();
     expect(screen.getByTestId('location')).toHaveTextContent('/auth/set-password');
   });
 
