@@ -14,7 +14,7 @@
 
 namespace calmeria::shell {
 
-// The application's own scheme: the backend registers it (secure and CORS-enabled, where the engine makes
+// The application's own scheme: the backend registers it (secure and CORS-enabled, where its web view makes
 // that a choice) and hands every request on it to WebViewEvents::on_scheme_request.
 inline constexpr std::string_view kAppScheme = "calmeria";
 inline constexpr std::string_view kAppOrigin = "calmeria://localhost";
