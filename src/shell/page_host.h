@@ -2,25 +2,19 @@
 
 // What the host decides about its page, whatever web view shows it: the page's address and the origins
 // trusted to call the host, the scripts the page gets at document start, the answers to requests on the
-// application's scheme (with the content security policy on HTML), and where the page and its links may go. A
-// backend (shell/gtk/) asks these questions and translates the answers into its web view's own calls.
+// application's scheme (with the content security policy on HTML), and where the page and its links may go.
+// The page engine (shell/page_engine.h) asks these questions and carries out the answers through a web view.
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/asset_table.h"
 #include "core/link_opener.h"
 #include "shell/navigation_rule.h"
+#include "shell/web_view.h"
 
 namespace calmeria::shell {
-
-inline constexpr std::string_view kAppScheme = "calmeria";
-inline constexpr std::string_view kAppOrigin = "calmeria://localhost";
-// The script message handler the page posts its calls to.
-inline constexpr std::string_view kMessageChannel = "calmeria";
 
 struct PageHostConfig {
   // A development build loads this address (`npm run dev`) instead of the embedded files.
@@ -34,29 +28,6 @@ struct PageHostConfig {
   core::LinkScope link_scope{};
   // Scripts run at document start after the bridge's own, in this order.
   std::vector<std::string> page_scripts{};
-};
-
-// The answer to a request on the application's scheme. A request for another host fails (`found` false).
-struct SchemeAnswer {
-  bool found = false;
-  int status = 0;
-  std::string mime_type;                                     // the content type without its parameters
-  std::vector<std::pair<std::string, std::string>> headers;  // Content-Type first
-  // The response whose body() the web view reads; it owns decoded bytes, or views the executable's memory.
-  std::unique_ptr<assets::Response> response;
-};
-
-// A navigation the web view asks about: a top-level or frame load, a link click (from the mouse, the
-// keyboard or script), or a request for a new window.
-struct NavigationRequest {
-  std::string uri;
-  bool is_link_click = false;
-  bool opens_new_window = false;
-  int button = 1;  // 0, a link activated from the keyboard or by script, counts as the primary button
-  bool control = false;
-  bool shift = false;
-  bool command = false;
-  bool option = false;
 };
 
 enum class NavigationDecision {

@@ -1,8 +1,13 @@
 #pragma once
 
-// The window shell as the host code sees it, whatever the window system: windows, the page
-// bridge, the tray, the activation mode and the event loop. The GTK backend (shell/gtk/)
-// implements it today; another platform implements the same few operations.
+// The window shell, whatever the window system. Two interfaces:
+// - Shell: what the host code sees (windows, the page bridge, the tray, the activation mode, the event loop);
+// - WebViewBackend: what the page engine (shell/page_engine.h) needs to show the page (create a window with
+// its
+//   web view, open an address outside, run a task later), with the web view's own operations and events in
+//   shell/web_view.h.
+// The GTK backend (shell/gtk/) implements both today; another platform implements the same few operations and
+// translates its web view's signals into WebViewEvents, leaving every decision about the page to the engine.
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +23,7 @@
 #include "core/window_state.h"
 #include "shell/bridge.h"
 #include "shell/main_thread.h"
+#include "shell/web_view.h"
 
 namespace calmeria::shell {
 
@@ -81,6 +87,20 @@ class Shell {
   virtual void watch_readable(int fd, std::function<void()> on_readable) = 0;
   // Opens an address with the system's default handler; false when that failed.
   virtual bool open_external(const std::string& url) = 0;
+};
+
+// What the page engine asks of the window system.
+class WebViewBackend {
+ public:
+  virtual ~WebViewBackend() = default;
+  // Creates the window of `config`, hidden, holding a new web view with nothing loaded yet; the backend
+  // reports the view's events, labelled `config.label`, to the engine. The view lives as long as the backend.
+  virtual WebView& create_web_view(const WindowConfig& config) = 0;
+  // Opens an address with the system's default handler; false when that failed.
+  virtual bool open_external(const std::string& url) = 0;
+  // Runs `task` on the main thread after the current event (never inside the caller), unless the backend is
+  // going away by then.
+  virtual void dispatch(std::function<void()> task) = 0;
 };
 
 struct ShellConfig {

@@ -1,6 +1,7 @@
-// The window shell on GTK 3 and WebKitGTK 4.1: it translates GTK and WebKit signals into the page host's
-// questions (shell/page_host.h) and the bridge's messages, and their answers back into WebKit calls. Every
-// call into those libraries lives in this directory; the tray is in tray.cpp.
+// The window shell on GTK 3 and WebKitGTK 4.1: windows, the event loop and the WebViewBackend of the page
+// engine (shell/page_engine.h). It translates WebKit's signals into the engine's WebViewEvents and the
+// engine's WebView calls into WebKit calls; every decision about the page is the engine's. Every call into
+// those libraries lives in this directory; the tray is in tray.cpp.
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -21,7 +22,7 @@
 #include "shell/gtk/system_theme.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/tray.h"
-#include "shell/page_host.h"
+#include "shell/page_engine.h"
 #include "shell/shell.h"
 #include "web_policy_config.h"
 
@@ -40,14 +41,38 @@ PageHostConfig page_host_config(const ShellConfig& config) {
   };
 }
 
-class GtkShell;
+// The engine's operations on one WebKit web view.
+class GtkWebView final : public WebView {
+ public:
+  explicit GtkWebView(WebKitWebView* view) : view_(view) {}
+
+  void load(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
+  void reload() override { webkit_web_view_reload(view_); }
+  void evaluate(const std::string& script) override {
+    webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+  }
+  void add_document_start_script(const std::string& script, const std::string& allowed_pages) override {
+    const char* allow_list[] = {allowed_pages.c_str(), nullptr};
+    WebKitUserScript* user_script =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view_), user_script);
+    webkit_user_script_unref(user_script);
+  }
+
+  WebKitWebView* view() const { return view_; }
+
+ private:
+  WebKitWebView* view_;
+};
 
 class GtkWindowHandle final : public Window {
  public:
   GtkWindowHandle(std::string label, GtkWindow* window, WebKitWebView* view, const WindowConfig& config)
       : label_(std::move(label)),
         window_(window),
-        view_(view),
+        web_view_(view),
         min_width_(config.min_width),
         min_height_(config.min_height) {
     normal_.width = config.width;
@@ -113,7 +138,8 @@ class GtkWindowHandle final : public Window {
   void on_state_changed(std::function<void()> handler) override { on_changed_ = std::move(handler); }
 
   GtkWindow* gtk_window() const { return window_; }
-  WebKitWebView* view() const { return view_; }
+  WebKitWebView* view() const { return web_view_.view(); }
+  GtkWebView& web_view() { return web_view_; }
 
  private:
   static void changed(GtkWindowHandle* self) {
@@ -141,7 +167,7 @@ class GtkWindowHandle final : public Window {
 
   std::string label_;
   GtkWindow* window_;
-  WebKitWebView* view_;
+  GtkWebView web_view_;
   int min_width_;
   int min_height_;
   core::WindowState normal_;
@@ -150,19 +176,10 @@ class GtkWindowHandle final : public Window {
   std::function<void()> on_changed_;
 };
 
-class GtkShell final : public Shell {
+class GtkShell final : public Shell, public WebViewBackend {
  public:
-  explicit GtkShell(const ShellConfig& config) : config_(config), page_(page_host_config(config)) {
-    BridgeOptions options{.trusted_origins = page_.trusted_origins(), .session_token = new_session_token()};
-    bridge_ = std::make_unique<Bridge>(
-        std::move(options), [this](std::string_view label, const std::string& script) {
-          if (auto* handle = find(label)) {
-            webkit_web_view_evaluate_javascript(handle->view(), script.c_str(),
-                                                static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
-                                                nullptr, nullptr);
-          }
-        });
-  }
+  explicit GtkShell(const ShellConfig& config)
+      : config_(config), engine_(page_host_config(config), *this, config.logger) {}
 
   ~GtkShell() override {
     main_thread_->close();  // the updater's threads may still answer: their replies are dropped from now on
@@ -190,7 +207,7 @@ class GtkShell final : public Shell {
     webkit_web_context_register_uri_scheme(context_, scheme.c_str(), &GtkShell::on_asset_request, this,
                                            nullptr);
     // The page may show notifications: its permission reads "granted" from the start.
-    WebKitSecurityOrigin* own_origin = webkit_security_origin_new_for_uri(page_.page_url().c_str());
+    WebKitSecurityOrigin* own_origin = webkit_security_origin_new_for_uri(engine_.page().page_url().c_str());
     GList* allowed = g_list_append(nullptr, own_origin);
     webkit_web_context_initialize_notification_permissions(context_, allowed, nullptr);
     g_list_free(allowed);
@@ -208,18 +225,14 @@ class GtkShell final : public Shell {
 #endif
   }
 
-  void create_window(const WindowConfig& window_config) {
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
-    const std::string allowed_pages = page_.script_allow_pattern();
-    const char* allow_list[] = {allowed_pages.c_str(), nullptr};
-    for (const std::string& script : page_.document_start_scripts(bridge_->session_token())) {
-      WebKitUserScript* user_script =
-          webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
-      webkit_user_content_manager_add_script(content, user_script);
-      webkit_user_script_unref(user_script);
-    }
+  // Each window with its web view, the page loading.
+  void open_windows() {
+    for (const WindowConfig& window : config_.windows) engine_.open_window(window);
+  }
 
+  // WebViewBackend
+  WebView& create_web_view(const WindowConfig& window_config) override {
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
     const bool automated = config_.automation && CALMERIA_AUTOMATION;
     // The page is a music player that must start sound without a fresh click: the idle deck at a
     // crossfade, the schedule at the top of the hour, a restart after the web process died. WebKit's
@@ -266,13 +279,12 @@ class GtkShell final : public Shell {
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(&GtkShell::on_web_process_terminated), this);
     g_signal_connect(view, "load-failed", G_CALLBACK(&GtkShell::on_load_failed), this);
     windows_.push_back(std::move(handle));
-
-    webkit_web_view_load_uri(view, page_.page_url().c_str());
+    return windows_.back()->web_view();
   }
 
   // Shell
   Window* window(std::string_view label) override { return find(label); }
-  Bridge& bridge() override { return *bridge_; }
+  Bridge& bridge() override { return engine_.bridge(); }
   void set_accessory_mode() override {
     accessory_mode_ = true;
     for (const auto& handle : windows_) {
@@ -303,7 +315,7 @@ class GtkShell final : public Shell {
     GError* error = nullptr;
     const gboolean opened = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
     if (error != nullptr) {
-      report(core::LogLevel::kWarning, "[Shell] cannot open " + url + ": " + error->message);
+      engine_.report(core::LogLevel::kWarning, "[Shell] cannot open " + url + ": " + error->message);
       g_error_free(error);
     }
     return opened != FALSE;
@@ -331,8 +343,8 @@ class GtkShell final : public Shell {
     const char* path = webkit_uri_scheme_request_get_path(request);
     SoupMessageHeaders* request_headers = webkit_uri_scheme_request_get_http_headers(request);
     const char* range = request_headers ? soup_message_headers_get_one(request_headers, "Range") : nullptr;
-    SchemeAnswer answer = self->page_.answer_scheme_request(webkit_uri_scheme_request_get_uri(request),
-                                                            path ? path : "", range ? range : "");
+    SchemeAnswer answer = self->engine_.on_scheme_request(webkit_uri_scheme_request_get_uri(request),
+                                                          path ? path : "", range ? range : "");
     if (!answer.found) {
       GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "unknown host");
       webkit_uri_scheme_request_finish_error(request, error);
@@ -373,48 +385,20 @@ class GtkShell final : public Shell {
     if (handle == nullptr || !jsc_value_is_string(value)) return;
     char* text = jsc_value_to_string(value);
     const char* uri = webkit_web_view_get_uri(handle->view());
-    self->bridge_->on_page_message(handle->label(), uri ? uri : "", text);
+    self->engine_.on_page_message(handle->label(), uri ? uri : "", text);
     g_free(text);
   }
 
-  // Only the top-level page reports its loads here: it is held to the application's own origin (frames were
-  // let through by on_decide_policy as far as the policy lets frames load).
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
+    GtkWindowHandle* handle = handle_of(view);
+    if (event != WEBKIT_LOAD_COMMITTED || handle == nullptr) return;
     const char* uri = webkit_web_view_get_uri(view);
-    const bool foreign = uri != nullptr && !self->page_.keeps_page(uri);
-    // A new document has no listeners: the old page's subscriptions go with it.
-    if (event == WEBKIT_LOAD_COMMITTED) {
-      if (GtkWindowHandle* handle = handle_of(view)) self->bridge_->on_page_reset(handle->label());
-      // WebKit has already moved the view to another web process for the other site (stopping the load
-      // there leaves an empty page): once that page commits, the application's page is loaded again.
-      if (foreign) self->back_to_the_application(view, uri);
-    }
+    self->engine_.on_load_committed(handle->label(), uri ? uri : "");
   }
 
-  void back_to_the_application(WebKitWebView* view, const char* refused_uri) {
-    report(core::LogLevel::kWarning, std::string("[Shell] refused to show ") + refused_uri + " as the page");
-    struct Reload {
-      WebKitWebView* view;  // a reference of its own
-      std::string url;
-    };
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          const auto* reload = static_cast<Reload*>(data);
-          webkit_web_view_load_uri(reload->view, reload->url.c_str());
-          return G_SOURCE_REMOVE;
-        },
-        new Reload{WEBKIT_WEB_VIEW(g_object_ref(view)), page_.page_url()},
-        [](gpointer data) {
-          auto* reload = static_cast<Reload*>(data);
-          g_object_unref(reload->view);
-          delete reload;
-        });
-  }
-
-  // The page host decides (links the host takes over, new windows, where the page may go); this translates
-  // WebKit's question and carries out the answer.
+  // Navigations and new-window requests go to the engine; other policy questions (responses) get WebKit's
+  // default answer.
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer data) {
     auto* self = static_cast<GtkShell*>(data);
@@ -435,18 +419,7 @@ class GtkShell final : public Shell {
         .command = (modifiers & (GDK_SUPER_MASK | GDK_META_MASK)) != 0,
         .option = (modifiers & GDK_MOD1_MASK) != 0,
     };
-    switch (self->page_.decide_navigation(request)) {
-      case NavigationDecision::kAllow:
-        return FALSE;
-      case NavigationDecision::kOpenExternally:
-        self->open_external(request.uri);
-        break;
-      case NavigationDecision::kRefuse:
-        self->report(core::LogLevel::kWarning, "[Shell] refused to navigate the page to " + request.uri);
-        break;
-      case NavigationDecision::kIgnore:
-        break;
-    }
+    if (self->engine_.on_navigation_request(request)) return FALSE;
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
@@ -460,42 +433,29 @@ class GtkShell final : public Shell {
 
   static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                         gpointer data) {
-    const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
-                      : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit"
-                                                                           : "was ended";
-    static_cast<GtkShell*>(data)->report(
-        core::LogLevel::kError, std::string("[Shell] the web process ") + why + "; reloading the page");
-    webkit_web_view_reload(view);
+    GtkWindowHandle* handle = handle_of(view);
+    if (handle == nullptr) return;
+    const WebProcessEnd end = reason == WEBKIT_WEB_PROCESS_CRASHED ? WebProcessEnd::kCrashed
+                              : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                  ? WebProcessEnd::kExceededMemoryLimit
+                                  : WebProcessEnd::kEnded;
+    static_cast<GtkShell*>(data)->engine_.on_web_process_ended(handle->label(), end);
   }
 
-  // A load the page asked for and did not get; cancelled loads and navigations the host refused are not
-  // failures.
   static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent, gchar* failing_uri, GError* error,
                                  gpointer data) {
-    auto* self = static_cast<GtkShell*>(data);
-    // A top-level load elsewhere that failed on its way: no error page, the application's page again.
-    if (failing_uri != nullptr && !self->page_.keeps_page(failing_uri)) {
-      self->back_to_the_application(view, failing_uri);
-      return TRUE;
+    GtkWindowHandle* handle = handle_of(view);
+    if (handle == nullptr) return FALSE;
+    LoadFailure failure = LoadFailure::kOther;
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+      failure = LoadFailure::kCancelled;
+    } else if (g_error_matches(error, WEBKIT_POLICY_ERROR,
+                               WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+      failure = LoadFailure::kInterruptedByPolicy;
     }
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        g_error_matches(error, WEBKIT_POLICY_ERROR,
-                        WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
-      return FALSE;
-    }
-    self->report(core::LogLevel::kError, std::string("[Shell] the page failed to load ") +
-                                             (failing_uri ? failing_uri : "") + ": " +
-                                             (error ? error->message : "unknown error"));
-    return FALSE;
-  }
-
-  // To the host's log (standard output and the log file), or standard error without one.
-  void report(core::LogLevel level, const std::string& message) {
-    if (config_.logger) {
-      config_.logger->log(level, core::kHostLogTarget, message);
-    } else {
-      std::cerr << message << '\n';
-    }
+    const bool taken_over = static_cast<GtkShell*>(data)->engine_.on_load_failed(
+        handle->label(), failing_uri ? failing_uri : "", failure, error ? error->message : "");
+    return taken_over ? TRUE : FALSE;
   }
 
   static gboolean on_close_request(GtkWidget* window, GdkEvent*, gpointer) {
@@ -531,10 +491,9 @@ class GtkShell final : public Shell {
   }
 
   ShellConfig config_;
-  PageHost page_;
   std::shared_ptr<MainThreadQueue> main_thread_ =
       std::make_shared<MainThreadQueue>(&GtkShell::post_to_main_loop);
-  std::unique_ptr<Bridge> bridge_;
+  PageEngine engine_;
   WebKitWebContext* context_ = nullptr;
   std::vector<std::unique_ptr<GtkWindowHandle>> windows_;
   gtk::Tray tray_;
@@ -586,7 +545,7 @@ int run(const ShellConfig& config, const SetupStep& setup) {
   GtkShell shell(config);
 #endif
   shell.create_context();
-  for (const WindowConfig& window : config.windows) shell.create_window(window);
+  shell.open_windows();
 
   try {
     setup(shell);
