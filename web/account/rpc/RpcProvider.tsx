@@ -1,34 +1,49 @@
-// Provides the run's RPC client and query cache to everything below it.
+// Provides the run's RPC client and the place of its query cache to everything below it. The cache's
+// code (the query library) is not loaded here: the first component that asks the service through it
+// creates the cache (useRpc.ts), so a first screen that asks nothing does without it.
 
-import { QueryClientProvider, type QueryClient } from '@tanstack/react-query';
+import type { QueryClient } from '@tanstack/react-query';
 import { createContext, useContext, useEffect, useState, type ReactNode } from 'react';
 import { connectAIDisclosureSender } from '../compliance/aiDisclosureConnection';
-import { createQueryClient } from './queryClient';
 import { createRpcClient, type RpcClient } from './rpcClient';
 
-const RpcClientContext = createContext<RpcClient | null>(null);
+/** Holds the run's one query cache once a component has created it (or the one a test gave). */
+export interface QueryCacheSlot {
+  cache: QueryClient | null;
+}
+
+interface RpcContextValue {
+  client: RpcClient;
+  cacheSlot: QueryCacheSlot;
+}
+
+const RpcContext = createContext<RpcContextValue | null>(null);
 
 export interface RpcProviderProps {
   children: ReactNode;
-  /** Tests pass their own; the application creates both once. */
+  /** Tests pass their own; the application creates the client here and the cache at its first use. */
   client?: RpcClient;
   queryClient?: QueryClient;
 }
 
 export function RpcProvider({ children, client, queryClient }: RpcProviderProps) {
-  const [rpc] = useState(() => client ?? createRpcClient());
-  const [cache] = useState(() => queryClient ?? createQueryClient());
+  const [value] = useState<RpcContextValue>(() => ({ client: client ?? createRpcClient(), cacheSlot: { cache: queryClient ?? null } }));
   // The settings below acknowledge the AI disclosure through this client.
-  useEffect(() => connectAIDisclosureSender(rpc), [rpc]);
-  return (
-    <RpcClientContext.Provider value={rpc}>
-      <QueryClientProvider client={cache}>{children}</QueryClientProvider>
-    </RpcClientContext.Provider>
-  );
+  useEffect(() => connectAIDisclosureSender(value.client), [value.client]);
+  return <RpcContext.Provider value={value}>{children}</RpcContext.Provider>;
+}
+
+function useRpcContext(): RpcContextValue {
+  const value = useContext(RpcContext);
+  if (!value) throw new Error('useRpcClient must be inside RpcProvider');
+  return value;
 }
 
 export function useRpcClient(): RpcClient {
-  const client = useContext(RpcClientContext);
-  if (!client) throw new Error('useRpcClient must be inside RpcProvider');
-  return client;
+  return useRpcContext().client;
+}
+
+/** Where the query cache of this provider lives; only the query hooks (useRpc.ts) fill it. */
+export function useQueryCacheSlot(): QueryCacheSlot {
+  return useRpcContext().cacheSlot;
 }

@@ -1,4 +1,4 @@
-import { renderHook, waitFor } from '@testing-library/react';
+import { render, waitFor } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import superjson from 'superjson';
 import { afterEach, describe, expect, it } from 'vitest';
@@ -7,6 +7,7 @@ import { createQueryClient } from '../rpc/queryClient';
 import { createRpcClient } from '../rpc/rpcClient';
 import { RpcProvider } from '../rpc/RpcProvider';
 import { startHttpPeer, type HttpPeer } from '../rpc/testPeers.node';
+import type { ShopIdentity } from '../../core/player/shopListening';
 import { getDeviceFingerprint } from './deviceFingerprint';
 import { useServiceShop } from './useServiceShop';
 
@@ -36,14 +37,26 @@ async function shopService(shop: unknown) {
   return { asked, client, wrapper };
 }
 
+/** Renders the hook with the element that asks the service, as the player layer does. */
+function renderServiceShop(wrapper: ({ children }: { children: ReactNode }) => ReactNode) {
+  const seen: { shop: ShopIdentity | null } = { shop: null };
+  function Probe() {
+    const { shop, query } = useServiceShop();
+    seen.shop = shop;
+    return query;
+  }
+  render(<Probe />, { wrapper });
+  return seen;
+}
+
 describe('useServiceShop', () => {
   it("is the shop the service names for a signed-in account, with this computer's fingerprint", async () => {
     restoreToken = setAccessTokenReader(() => 'tok');
     const { wrapper } = await shopService({ salonId: 'salon-7', businessProfileId: 'profile-2' });
-    const { result } = renderHook(() => useServiceShop(), { wrapper });
-    expect(result.current).toBeNull();
+    const seen = renderServiceShop(wrapper);
+    expect(seen.shop).toBeNull();
     const deviceFingerprint = await getDeviceFingerprint();
-    await waitFor(() => expect(result.current).toEqual({ salonId: 'salon-7', businessProfileId: 'profile-2', deviceFingerprint }));
+    await waitFor(() => expect(seen.shop).toEqual({ salonId: 'salon-7', businessProfileId: 'profile-2', deviceFingerprint }));
   });
 
   it.each([
@@ -52,10 +65,12 @@ describe('useServiceShop', () => {
   ])('stays null for $name', async ({ token, answer, asks }) => {
     restoreToken = setAccessTokenReader(() => token);
     const { asked, client, wrapper } = await shopService(answer);
-    const { result } = renderHook(() => useServiceShop(), { wrapper });
+    const seen = renderServiceShop(wrapper);
+    // The query's code is fetched first when the hook asks; nothing is rendered to ask when it does not.
+    if (asks) await waitFor(() => expect(asked).toContain('salons.mineCurrent'));
     // A later call of the same client is answered after any request the hook made.
     await client.query('zones.list');
     expect(asked.includes('salons.mineCurrent')).toBe(asks);
-    expect(result.current).toBeNull();
+    expect(seen.shop).toBeNull();
   });
 });

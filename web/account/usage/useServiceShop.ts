@@ -1,19 +1,20 @@
 // The shop the hosted service knows for the signed-in account, with this computer's fingerprint: what
 // the player's shop listening records are sent for.
 
-import { useEffect, useState } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import type { ShopIdentity } from '../../core/player/shopListening';
 import { getAccessToken } from '../auth/accessToken';
+import { useLazyServiceQuery } from '../rpc/useLazyServiceQuery';
 import { getDeviceFingerprint } from './deviceFingerprint';
-import { useRpcQuery } from '../rpc/useRpc';
 
 /**
  * Null until the service names a shop (asked only when an account was signed in at mount). A new shop
- * replaces the previous one once this computer's fingerprint is read.
+ * replaces the previous one once this computer's fingerprint is read. The caller renders `query`
+ * beside its children: it asks the service.
  */
-export function useServiceShop(): ShopIdentity | null {
+export function useServiceShop(): { shop: ShopIdentity | null; query: ReactNode } {
   const [signedIn] = useState(() => getAccessToken() !== null);
-  const { data } = useRpcQuery('salons.mineCurrent', undefined, { enabled: signedIn });
+  const [{ data }, query] = useLazyServiceQuery('salons.mineCurrent', signedIn);
   const salonId = data?.salonId ?? null;
   const businessProfileId = data?.businessProfileId ?? null;
   const [shop, setShop] = useState<ShopIdentity | null>(null);
@@ -32,5 +33,5 @@ export function useServiceShop(): ShopIdentity | null {
       current = false;
     };
   }, [salonId, businessProfileId]);
-  return shop;
+  return { shop, query };
 }

@@ -52,10 +52,16 @@ describe('ContextualHint', () => {
     expect(screen.getByRole('button', { name: 'Créer' })).toBe(control);
   });
 
-  it('Escape only hides it: it comes back at the next mount', async () => {
+  it.each([
+    ['Escape', (user: ReturnType<typeof userEvent.setup>) => user.keyboard('{Escape}')],
+    ['a press elsewhere on the page', (user: ReturnType<typeof userEvent.setup>) => user.click(document.body)],
+  ])('%s only hides it: it comes back at the next mount', async (_way, hide) => {
     const { unmount } = mount();
-    await screen.findByText('Créez votre première playlist personnalisée');
-    await userEvent.setup().keyboard('{Escape}');
+    const user = userEvent.setup();
+    // A press inside the bubble keeps it.
+    await user.click(await screen.findByText('Créez votre première playlist personnalisée'));
+    expect(screen.getByRole('dialog', { name: 'Astuce' })).toBeInTheDocument();
+    await hide(user);
     expect(screen.queryByText('Créez votre première playlist personnalisée')).not.toBeInTheDocument();
     expect(localStorage.getItem(KEY)).toBeNull();
     unmount();

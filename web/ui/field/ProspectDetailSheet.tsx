@@ -1,5 +1,4 @@
 /** A prospect's sheet: contact data, the latest activities, one-tap actions and a quick note. */
-import { useQueryClient } from '@tanstack/react-query';
 import { Calendar, Check, Clock, MessageSquare, Navigation, Phone, Tag, User, X } from 'lucide-react';
 import { useState, type ReactNode } from 'react';
 import { pointOf } from '../../account/field/distance';
@@ -15,7 +14,7 @@ import {
 } from '../../account/field/prospects';
 import { rpcQueryKey } from '../../account/rpc/rpcQueries';
 import type { CrmActivity, ProspectRecord } from '../../account/rpc/rpcContract';
-import { useRpcMutation, useRpcQuery } from '../../account/rpc/useRpc';
+import { useRpcMutation, useRpcQuery, useRpcQueryCache } from '../../account/rpc/useRpc';
 import { CONFIG } from '../../core/config';
 import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
@@ -61,7 +60,7 @@ function Section({ icon, title, children }: { icon: ReactNode; title: string; ch
 }
 
 function DetailBody({ prospect, activities }: { prospect: ProspectRecord; activities: CrmActivity[] }) {
-  const queryClient = useQueryClient();
+  const queryClient = useRpcQueryCache();
   const [note, setNote] = useState('');
   const [classifying, setClassifying] = useState(false);
   const invalidateActivities = () =>

@@ -2,7 +2,6 @@
  * One prospect of the list: a card over two action panels. Swiping right books a demo (the classification
  * sheet), swiping left files "boss absent"; a long press or the menu button opens the row menu.
  */
-import { useQueryClient } from '@tanstack/react-query';
 import { CalendarCheck, EllipsisVertical, X } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent, type TouchEvent } from 'react';
 import { formatDistance, pointOf } from '../../account/field/distance';
@@ -10,7 +9,7 @@ import { classifierName, rowName, shortName, sirenOf, stageBadge } from '../../a
 import { BOSS_ABSENT_STATUS } from '../../account/field/statuses';
 import { rpcQueryKey } from '../../account/rpc/rpcQueries';
 import type { ProspectRecord } from '../../account/rpc/rpcContract';
-import { useRpcMutation } from '../../account/rpc/useRpc';
+import { useRpcMutation, useRpcQueryCache } from '../../account/rpc/useRpc';
 import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
 import { ProspectContextMenu } from './ProspectContextMenu';
@@ -27,7 +26,7 @@ export interface ProspectRowProps {
 }
 
 export function ProspectRow({ prospect, distance, onSelect }: ProspectRowProps) {
-  const queryClient = useQueryClient();
+  const queryClient = useRpcQueryCache();
   const [offset, setOffset] = useState(0);
   const [sliding, setSliding] = useState(false);
   const [menuOpen, setMenuOpen] = useState(false);

@@ -2,7 +2,6 @@
  * Files a prospect under one of the sales statuses: category, status, the date or detail it needs, then
  * a preview of what the service will do, and the confirmation.
  */
-import { useQueryClient } from '@tanstack/react-query';
 import { Check, ChevronLeft, X } from 'lucide-react';
 import { useReducer } from 'react';
 import {
@@ -19,7 +18,7 @@ import {
   type ClassifierState,
 } from '../../account/field/statuses';
 import { rpcQueryKey } from '../../account/rpc/rpcQueries';
-import { useRpcMutation, useRpcQuery } from '../../account/rpc/useRpc';
+import { useRpcMutation, useRpcQuery, useRpcQueryCache } from '../../account/rpc/useRpc';
 import { FIELD_NOTICES } from '../../core/notices/fieldNotices';
 import { haptic } from '../components/haptics';
 import { FieldSheet, FieldSheetTitle } from './FieldSheet';
@@ -47,7 +46,7 @@ function titleOf(state: ClassifierState): string {
 
 export function StatusClassifierSheet({ open, onClose, prospectId, prospectName, onConfirmed }: StatusClassifierSheetProps) {
   const [state, dispatch] = useReducer(classifierReducer, INITIAL_CLASSIFIER);
-  const queryClient = useQueryClient();
+  const queryClient = useRpcQueryCache();
   const option = statusOption(state.status);
   const category = categoryOf(state.category);
 

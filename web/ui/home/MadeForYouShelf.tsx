@@ -2,11 +2,10 @@
  * "Sélectionné pour vous": the playlists the hosted service picked for the shop, each of which can be
  * followed. Asked only when the service is usable; hidden when the answer fails or holds no playlist.
  */
-import { useQueryClient } from '@tanstack/react-query';
 import { Sparkles } from 'lucide-react';
 import { useMemo } from 'react';
 import { rpcQueryKey } from '../../account/rpc/rpcQueries';
-import { useRpcMutation, useRpcQuery } from '../../account/rpc/useRpc';
+import { useRpcMutation, useRpcQuery, useRpcQueryCache } from '../../account/rpc/useRpc';
 import { NOTICES } from '../../core/notices/notices';
 import { PlaylistCover } from '../components/PlaylistCover';
 import { shelfPlaylists, type ShelfItem } from './shelfPlaylists';
@@ -42,7 +41,7 @@ function ShelfCard({ item, following, onFollow }: { item: ShelfItem; following: 
 }
 
 export function MadeForYouShelf({ enabled }: MadeForYouShelfProps) {
-  const queryClient = useQueryClient();
+  const queryClient = useRpcQueryCache();
   const shelf = useRpcQuery('playlists.madeForYouShelf', undefined, { enabled });
   const follow = useRpcMutation('playlists.followDefault', {
     onSuccess: () => {

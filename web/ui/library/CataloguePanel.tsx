@@ -3,11 +3,10 @@
  * grid or list display, pinning, and the follow-or-duplicate dialog.
  */
 import { useMemo } from 'react';
-import { useQueryClient } from '@tanstack/react-query';
 import { LayoutGrid, List, Pin } from 'lucide-react';
 import { rpcQueryKey } from '../../account/rpc/rpcQueries';
 import type { DefaultPlaylist } from '../../account/rpc/rpcContract';
-import { useRpcMutation, useRpcQuery } from '../../account/rpc/useRpc';
+import { useRpcMutation, useRpcQuery, useRpcQueryCache } from '../../account/rpc/useRpc';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { ContextualHint } from '../components/ContextualHint';
 import { PlaylistCover } from '../components/PlaylistCover';
@@ -40,7 +39,7 @@ export interface CataloguePanelProps {
 const SORTS = Object.keys(SORT_LABELS) as CatalogueSort[];
 
 function PinButton({ playlist }: { playlist: DefaultPlaylist }) {
-  const queryClient = useQueryClient();
+  const queryClient = useRpcQueryCache();
   const pin = useRpcMutation('playlists.pinDefault', {
     onSuccess: () => queryClient.invalidateQueries({ queryKey: rpcQueryKey('playlists.listDefaults') }),
   });

@@ -31,16 +31,24 @@ export function playerPortsOf(rpc: RpcClient): PlayerPorts {
 export function PlayerLayer({ children }: { children: ReactNode }) {
   const rpc = useRpcClient();
   const [ports] = useState(() => playerPortsOf(rpc));
-  const shop = useServiceShop();
+  const { shop, query } = useServiceShop();
   return (
-    <PlayerProvider ports={ports} shop={shop}>
-      {children}
-    </PlayerProvider>
+    <>
+      {query}
+      <PlayerProvider ports={ports} shop={shop}>
+        {children}
+      </PlayerProvider>
+    </>
   );
 }
 
 /** The shop's zones: the service's list (when there is one) merged with the local zones. */
 export function ZonesLayer({ children }: { children: ReactNode }) {
-  const service = useServiceZoneList();
-  return <ZonesProvider service={service}>{children}</ZonesProvider>;
+  const { service, query } = useServiceZoneList();
+  return (
+    <>
+      {query}
+      <ZonesProvider service={service}>{children}</ZonesProvider>
+    </>
+  );
 }

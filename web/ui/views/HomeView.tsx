@@ -3,7 +3,7 @@
  * l'écoute", the service's shelf when it has one, the business cards that filter the playlists, the row of
  * playlists with their generated track lists, and the first tracks of the catalogue.
  */
-import { useMemo, useState, useSyncExternalStore } from 'react';
+import { lazy, Suspense, useMemo, useState, useSyncExternalStore } from 'react';
 import { useNavigate } from 'react-router';
 import { useHostedServiceReady } from '../../account/rpc/hostedService';
 import { getHistory, subscribeHistory } from '../../core/player/history';
@@ -18,13 +18,15 @@ import { greetingFor, momentStyleFor } from '../home/greeting';
 import { homePlaylists, resumePlaylists, tracksToPlay, type HomePlaylist } from '../home/homePlaylists';
 import { InlineSearchSlot } from '../home/InlineSearchSlot';
 import { LatestTracks } from '../home/LatestTracks';
-import { MadeForYouShelf } from '../home/MadeForYouShelf';
 import { PlaylistRow } from '../home/PlaylistRow';
 import { ResumeListening } from '../home/ResumeListening';
 import { useHourlyClock } from '../home/useHourlyClock';
 import { useOpenPlaylist } from '../shell/openPlaylist';
 import { useIsMobile } from '../components/useIsMobile';
 import '../home/home.css';
+
+/** The service's shelf, with the query cache it asks through: fetched only once the service is usable. */
+const MadeForYouShelf = lazy(() => import('../home/MadeForYouShelf').then((module) => ({ default: module.MadeForYouShelf })));
 
 export default function HomeView() {
   const navigate = useNavigate();
@@ -67,7 +69,11 @@ export default function HomeView() {
 
       <ResumeListening playlists={resume} onOpen={openPlaylist} onPlay={playList} />
 
-      <MadeForYouShelf enabled={serviceReady} />
+      {serviceReady ? (
+        <Suspense fallback={null}>
+          <MadeForYouShelf enabled />
+        </Suspense>
+      ) : null}
 
       <BusinessCards selected={selected} onSelect={setSelected} />
 
