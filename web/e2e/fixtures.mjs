@@ -22,7 +22,7 @@ export function check(condition, message) {
 }
 
 /** Watches one page for what the default build must never do; each finding is pushed to `problems`. */
-function watchPage(page, label, { baseUrl, allowed, problems }) {
+export function watchPage(page, label, { baseUrl, allowed, problems }) {
   // A page starts on about:blank, where the context's init scripts run too, without storage (an opaque
   // origin): what they throw there comes from the test's own set-up, never from the application.
   const blank = () => page.url() === 'about:blank';
@@ -60,20 +60,14 @@ export const test = base.extend({
     await use((pattern) => allowedConsoleErrors.push(pattern));
   },
 
-  context: async ({ context, firstStart, baseUrl, allowedConsoleErrors }, use, testInfo) => {
+  context: async ({ context, firstStart, baseUrl, allowedConsoleErrors }, use) => {
     if (!firstStart) await asReturningShop(context);
     const problems = [];
     let opened = 0;
     context.on('page', (page) => watchPage(page, `page ${++opened}`, { baseUrl, allowed: allowedConsoleErrors, problems }));
     await use(context);
-    if (problems.length === 0) return;
-    // The test body passed, so Playwright took no screenshot: take them before the pages close.
-    for (const [index, page] of context.pages().entries()) {
-      if (page.isClosed()) continue;
-      const body = await page.screenshot({ fullPage: true }).catch(() => null);
-      if (body) await testInfo.attach(`page ${index + 1}`, { body, contentType: 'image/png' });
-    }
-    throw new Error(problems.join('\n'));
+    // Thrown after the test's body, before the context closes: Playwright still keeps a screenshot of each page.
+    if (problems.length > 0) throw new Error(problems.join('\n'));
   },
 
   newPage: async ({ context, baseUrl }, use) => {
