@@ -54,7 +54,8 @@ if [ -f web/package-lock.json ]; then
   stamp=web/node_modules/.calmeria-lock-stamp
   if [ ! -f "$stamp" ] || ! cmp -s web/package-lock.json "$stamp"; then
     echo "setup: npm ci in web/"
-    (cd web && npm ci --no-audit --no-fund)
+    # The page tests drive Debian's Chromium: Playwright must not fetch browsers of its own.
+    (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
     cp web/package-lock.json "$stamp"
   fi
 fi

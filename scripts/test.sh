@@ -43,7 +43,7 @@ suite "host (ctest)" ctest --test-dir "$build" --output-on-failure --timeout 600
 suite "web lint" bash -c 'cd web && npm run --silent lint'
 suite "web typecheck" bash -c 'cd web && npm run --silent typecheck'
 suite "web unit (vitest)" bash -c 'cd web && npm test --silent'
-if [ -f web/e2e/run.mjs ]; then
+if [ -f web/playwright.config.mjs ]; then
   suite "web pages (chromium)" bash -c 'cd web && npm run --silent test:e2e'
 fi
 

@@ -1,15 +1,15 @@
 // The audio engine in real headless Chromium: two real audio elements playing generated tones through
-// the real Web Audio graph. Run alone with `node e2e/audioEngine.e2e.mjs` from web/.
+// the real Web Audio graph. Run alone with `npm run test:e2e -- e2e/audioEngine.e2e.mjs` from web/.
 
-import { after, before, test } from 'node:test';
+import { test } from '@playwright/test';
 import assert from 'node:assert/strict';
 import { startAudioHarness, tonePath } from './support/audioHarness.mjs';
 
 let harness;
-before(async () => {
+test.beforeAll(async () => {
   harness = await startAudioHarness();
 });
-after(async () => {
+test.afterAll(async () => {
   await harness?.close();
 });
 

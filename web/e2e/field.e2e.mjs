@@ -1,10 +1,10 @@
 // Field mode on a phone (390 × 844, touch) in headless Chromium, from the source tree, against a real tRPC
 // server and a company directory on loopback: the nearest prospects first, a swipe right that classifies,
 // a swipe left that files "boss absent", a vertical drag that leaves the card alone, the quick add from the
-// directory, and the name order when the position is refused. Run alone with `node e2e/field.e2e.mjs`
+// directory, and the name order when the position is refused. Run alone with `npm run test:e2e -- e2e/field.e2e.mjs`
 // from web/; screenshots go to web/test-results/.
 
-import { after, before, test } from 'node:test';
+import { test } from '@playwright/test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
@@ -48,11 +48,11 @@ const COMPANIES = Array.from({ length: 8 }, (_, n) => ({
 let harness;
 let service;
 let directory;
-before(async () => {
+test.beforeAll(async () => {
   harness = await startFieldHarness();
   directory = await startDirectory(COMPANIES);
 });
-after(async () => {
+test.afterAll(async () => {
   await directory?.close();
   await harness?.close();
 });

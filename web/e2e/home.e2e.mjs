@@ -1,6 +1,8 @@
 // The home page in a real browser: one click on "Reprenez l'écoute" or on a recent track starts real audio
 // on the player's decks; the guest build asks the hosted service for nothing.
 
+import { check, test } from './fixtures.mjs';
+
 const OFFLINE_COVERS = /Failed to load resource/;
 
 async function acknowledgeDisclosure(context) {
@@ -40,64 +42,59 @@ async function waitForSound(page) {
   return page.evaluate(() => [...document.querySelectorAll('audio[data-deck]')].filter((a) => !a.paused).map((a) => a.getAttribute('src')));
 }
 
-export const tests = [
-  {
-    name: "« Reprenez l'écoute » : le ▶ d'une carte lance la musique",
-    async run({ newPage, context, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
-      await acknowledgeDisclosure(context);
-      const page = await newPage('/');
-      const serviceCalls = watchServiceCalls(page);
-      await page.getByRole('heading', { level: 1, name: /👋$/ }).waitFor();
-      const resume = page.locator('[data-tour="resume-listening"]');
-      // A new shop resumes with the first curated playlists; Movement is the sixth.
-      await resume.getByRole('group', { name: 'Movement' }).getByRole('button', { name: 'Lecture Movement' }).click();
-      const playing = await waitForSound(page);
-      expect(playing.length === 1 && playing[0].endsWith('/audio/electro_workout.mp3'), `playing: ${JSON.stringify(playing)}`);
-      await page.getByRole('region', { name: 'Lecteur audio' }).getByText('Power Pulse').first().waitFor();
-      // The play entered the history: Movement now leads the section.
-      await page.waitForFunction(
-        () => document.querySelector('[data-tour="resume-listening"] [role="group"]')?.getAttribute('aria-label') === 'Movement',
-      );
-      expect(page.url().endsWith('/'), `left the home page: ${page.url()}`);
-      expect((await page.getByTestId('made-for-you-shelf').count()) === 0, 'a shelf is shown without a service');
-      expect(serviceCalls.length === 0, `service calls: ${JSON.stringify(serviceCalls)}`);
-    },
-  },
-  {
-    name: '« Derniers morceaux ajoutés » : une ligne joue son morceau',
-    async run({ newPage, context, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
-      await acknowledgeDisclosure(context);
-      const page = await newPage('/');
-      const latest = page.locator('section', { has: page.getByRole('heading', { level: 2, name: 'Derniers morceaux ajoutés' }) });
-      const rows = latest.getByRole('button');
-      await rows.first().waitFor();
-      expect((await rows.count()) === 8, `rows: ${await rows.count()}`);
-      await latest.getByRole('button', { name: /Bossa do Sol/ }).click();
-      const playing = await waitForSound(page);
-      expect(playing.length === 1 && playing[0].endsWith('/audio/bossa_nova.mp3'), `playing: ${JSON.stringify(playing)}`);
-      await page.getByRole('region', { name: 'Lecteur audio' }).getByText('Bossa do Sol').first().waitFor();
-    },
-  },
-  {
-    name: 'la carte « Hôtel » filtre les playlists ; le ▶ d’une playlist l’ouvre et la joue',
-    async run({ newPage, context, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
-      await acknowledgeDisclosure(context);
-      const page = await newPage('/');
-      await page.getByRole('button', { name: 'Hôtel', exact: true }).click();
-      const row = page.locator('section', { has: page.getByRole('heading', { level: 2, name: 'Playlists pour votre hôtel' }) });
-      await row.waitFor();
-      const cards = row.getByRole('button', { name: /^Ouvrir la playlist / });
-      expect((await cards.count()) === 4, `cards: ${await cards.count()}`);
-      await row.getByRole('button', { name: 'Lecture Zen Wellness' }).click();
-      await page.waitForURL(/\/playlist\/zen-wellness$/);
-      await page.getByRole('heading', { level: 1, name: 'Zen Wellness' }).waitFor();
-      // For a hotel the generator keeps only Soft Afternoon of Zen Wellness (Zen Garden is too calm a genre,
-      // The Trip is no hotel genre): the generated list plays, not the stored order.
-      const playing = await waitForSound(page);
-      expect(playing.length === 1 && playing[0].endsWith('/audio/chill_soft.mp3'), `playing: ${JSON.stringify(playing)}`);
-    },
-  },
-];
+test("« Reprenez l'écoute » : le ▶ d'une carte lance la musique", async ({ newPage, context, allowConsoleError }) => {
+  allowConsoleError(OFFLINE_COVERS);
+  await acknowledgeDisclosure(context);
+  const page = await newPage('/');
+  const serviceCalls = watchServiceCalls(page);
+  await page.getByRole('heading', { level: 1, name: /👋$/ }).waitFor();
+  const resume = page.locator('[data-tour="resume-listening"]');
+  // A new shop resumes with the first curated playlists; Movement is the sixth.
+  await resume.getByRole('group', { name: 'Movement' }).getByRole('button', { name: 'Lecture Movement' }).click();
+  const playing = await waitForSound(page);
+  check(playing.length === 1 && playing[0].endsWith('/audio/electro_workout.mp3'), `playing: ${JSON.stringify(playing)}`);
+  await page.getByRole('region', { name: 'Lecteur audio' }).getByText('Power Pulse').first().waitFor();
+  // The play entered the history: Movement now leads the section.
+  await page.waitForFunction(
+    () => document.querySelector('[data-tour="resume-listening"] [role="group"]')?.getAttribute('aria-label') === 'Movement',
+  );
+  check(page.url().endsWith('/'), `left the home page: ${page.url()}`);
+  check((await page.getByTestId('made-for-you-shelf').count()) === 0, 'a shelf is shown without a service');
+  check(serviceCalls.length === 0, `service calls: ${JSON.stringify(serviceCalls)}`);
+});
+
+test('« Derniers morceaux ajoutés » : une ligne joue son morceau', async ({ newPage, context, allowConsoleError }) => {
+  allowConsoleError(OFFLINE_COVERS);
+  await acknowledgeDisclosure(context);
+  const page = await newPage('/');
+  const latest = page.locator('section', { has: page.getByRole('heading', { level: 2, name: 'Derniers morceaux ajoutés' }) });
+  const rows = latest.getByRole('button');
+  await rows.first().waitFor();
+  check((await rows.count()) === 8, `rows: ${await rows.count()}`);
+  await latest.getByRole('button', { name: /Bossa do Sol/ }).click();
+  const playing = await waitForSound(page);
+  check(playing.length === 1 && playing[0].endsWith('/audio/bossa_nova.mp3'), `playing: ${JSON.stringify(playing)}`);
+  await page.getByRole('region', { name: 'Lecteur audio' }).getByText('Bossa do Sol').first().waitFor();
+});
+
+test('la carte « Hôtel » filtre les playlists ; le ▶ d’une playlist l’ouvre et la joue', async ({
+  newPage,
+  context,
+  allowConsoleError,
+}) => {
+  allowConsoleError(OFFLINE_COVERS);
+  await acknowledgeDisclosure(context);
+  const page = await newPage('/');
+  await page.getByRole('button', { name: 'Hôtel', exact: true }).click();
+  const row = page.locator('section', { has: page.getByRole('heading', { level: 2, name: 'Playlists pour votre hôtel' }) });
+  await row.waitFor();
+  const cards = row.getByRole('button', { name: /^Ouvrir la playlist / });
+  check((await cards.count()) === 4, `cards: ${await cards.count()}`);
+  await row.getByRole('button', { name: 'Lecture Zen Wellness' }).click();
+  await page.waitForURL(/\/playlist\/zen-wellness$/);
+  await page.getByRole('heading', { level: 1, name: 'Zen Wellness' }).waitFor();
+  // For a hotel the generator keeps only Soft Afternoon of Zen Wellness (Zen Garden is too calm a genre,
+  // The Trip is no hotel genre): the generated list plays, not the stored order.
+  const playing = await waitForSound(page);
+  check(playing.length === 1 && playing[0].endsWith('/audio/chill_soft.mp3'), `playing: ${JSON.stringify(playing)}`);
+});

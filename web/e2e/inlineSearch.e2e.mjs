@@ -1,17 +1,17 @@
 // The home page's search bar in headless Chromium, from the source tree: chosen from the keyboard alone, the
 // query kept in the address and in the recent searches across a reload, garbage under the recent
 // searches' key ignored, and French voice input through a stand-in recogniser. Run alone with
-// `node e2e/inlineSearch.e2e.mjs` from web/.
+// `npm run test:e2e -- e2e/inlineSearch.e2e.mjs` from web/.
 
-import { after, before, test } from 'node:test';
+import { test } from '@playwright/test';
 import assert from 'node:assert/strict';
 import { startAudioHarness } from './support/audioHarness.mjs';
 
 let harness;
-before(async () => {
+test.beforeAll(async () => {
   harness = await startAudioHarness({ prebundle: ['react-router', 'lucide-react', 'fuse.js'] });
 });
-after(async () => {
+test.afterAll(async () => {
   await harness?.close();
 });
 

@@ -1,17 +1,17 @@
 // The library's track list with a history of 500 entries in headless Chromium: only the rows in view (and
 // five beyond each edge) are in the document however far the list is scrolled, rows taller than the
 // 56 px estimate are measured, and every scroll step finds its rows drawn. Prints how long each step took
-// to draw (figures only). Run alone with `node e2e/libraryList.e2e.mjs` from web/.
+// to draw (figures only). Run alone with `npm run test:e2e -- e2e/libraryList.e2e.mjs` from web/.
 
-import { after, before, test } from 'node:test';
+import { test } from '@playwright/test';
 import assert from 'node:assert/strict';
 import { startAudioHarness } from './support/audioHarness.mjs';
 
 let harness;
-before(async () => {
+test.beforeAll(async () => {
   harness = await startAudioHarness({ prebundle: ['@tanstack/react-virtual', 'lucide-react'] });
 });
-after(async () => {
+test.afterAll(async () => {
   await harness?.close();
 });
 

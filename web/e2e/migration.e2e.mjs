@@ -2,6 +2,8 @@
 // migrate once, the reorganisation notice leads to the library with the seeded playlists, and a like sends
 // nothing anywhere in the default build.
 
+import { check, test } from './fixtures.mjs';
+
 const MIGRATION_LOCK = 'calmeria:library-migration';
 const OUTCOME_LINE = '[libraryMigration] outcome:';
 // Covers come from the cover host, which is not reachable here.
@@ -42,94 +44,92 @@ function watchOutcomes(pages) {
   return outcomes;
 }
 
-export const tests = [
-  {
-    name: 'deux fenêtres qui démarrent ensemble migrent la bibliothèque une seule fois, sans rien perdre',
-    async run({ baseUrl, newPage, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE);
-      const storagePage = await newPage(null);
-      await storeOldCafe(storagePage, baseUrl);
+test('deux fenêtres qui démarrent ensemble migrent la bibliothèque une seule fois, sans rien perdre', async ({
+  baseUrl,
+  newPage,
+  allowConsoleError,
+}) => {
+  allowConsoleError(OFFLINE);
+  const storagePage = await newPage(null);
+  await storeOldCafe(storagePage, baseUrl);
 
-      const windows = [await newPage(null), await newPage(null)];
-      const outcomes = watchOutcomes(windows);
-      await Promise.all(windows.map((page) => page.goto(`${baseUrl}/`)));
-      await until(() => outcomes.length === 2, 'both migration outcomes');
-      expect(JSON.stringify([...outcomes].sort()) === '["already_migrated","applied"]', `outcomes: ${JSON.stringify(outcomes)}`);
+  const windows = [await newPage(null), await newPage(null)];
+  const outcomes = watchOutcomes(windows);
+  await Promise.all(windows.map((page) => page.goto(`${baseUrl}/`)));
+  await until(() => outcomes.length === 2, 'both migration outcomes');
+  check(JSON.stringify([...outcomes].sort()) === '["already_migrated","applied"]', `outcomes: ${JSON.stringify(outcomes)}`);
 
-      const stored = await storagePage.evaluate(() => ({
-        version: localStorage.getItem('calmeria:migration-version'),
-        likedPlaylists: JSON.parse(localStorage.getItem('calmeria:liked-playlists')),
-        userPlaylists: JSON.parse(localStorage.getItem('calmeria:user-playlists')),
-        liked: localStorage.getItem('calmeria:liked'),
-      }));
-      expect(stored.version === '2', `version ${stored.version}`);
-      expect(
-        JSON.stringify(stored.likedPlaylists) === '["morning-coffee","modern-days","zen-wellness"]',
-        `liked playlists ${JSON.stringify(stored.likedPlaylists)}`,
-      );
-      expect(
-        JSON.stringify(stored.userPlaylists) === JSON.stringify(USER_PLAYLISTS),
-        `user playlists ${JSON.stringify(stored.userPlaylists)}`,
-      );
-      expect(stored.liked === '[6,1]', `liked tracks ${stored.liked}`);
+  const stored = await storagePage.evaluate(() => ({
+    version: localStorage.getItem('calmeria:migration-version'),
+    likedPlaylists: JSON.parse(localStorage.getItem('calmeria:liked-playlists')),
+    userPlaylists: JSON.parse(localStorage.getItem('calmeria:user-playlists')),
+    liked: localStorage.getItem('calmeria:liked'),
+  }));
+  check(stored.version === '2', `version ${stored.version}`);
+  check(
+    JSON.stringify(stored.likedPlaylists) === '["morning-coffee","modern-days","zen-wellness"]',
+    `liked playlists ${JSON.stringify(stored.likedPlaylists)}`,
+  );
+  check(JSON.stringify(stored.userPlaylists) === JSON.stringify(USER_PLAYLISTS), `user playlists ${JSON.stringify(stored.userPlaylists)}`);
+  check(stored.liked === '[6,1]', `liked tracks ${stored.liked}`);
 
-      // The window that migrated tells the shop and keeps the migration to itself while it is open.
-      const migrated = windows[outcomes.indexOf('applied')];
-      await migrated.getByRole('status').filter({ hasText: 'Nous avons réorganisé votre bibliothèque.' }).waitFor();
-      const held = await storagePage.evaluate(
-        async (name) => (await navigator.locks.query()).held.filter((lock) => lock.name === name).length,
-        MIGRATION_LOCK,
-      );
-      expect(held === 1, `migration lock held ${held} times`);
+  // The window that migrated tells the shop and keeps the migration to itself while it is open.
+  const migrated = windows[outcomes.indexOf('applied')];
+  await migrated.getByRole('status').filter({ hasText: 'Nous avons réorganisé votre bibliothèque.' }).waitFor();
+  const held = await storagePage.evaluate(
+    async (name) => (await navigator.locks.query()).held.filter((lock) => lock.name === name).length,
+    MIGRATION_LOCK,
+  );
+  check(held === 1, `migration lock held ${held} times`);
 
-      // Once every window is closed, a later start finds the library migrated.
-      for (const page of windows) await page.close();
-      const next = await newPage(null);
-      const nextOutcome = watchOutcomes([next]);
-      await next.goto(`${baseUrl}/`);
-      await until(() => nextOutcome.length === 1, 'the outcome of a later start');
-      expect(nextOutcome[0] === 'already_migrated', `later start: ${nextOutcome[0]}`);
-    },
-  },
-  {
-    name: 'la notification « En savoir plus » ouvre la bibliothèque avec les playlists semées et ne revient pas',
-    async run({ baseUrl, newPage, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE);
-      const page = await newPage(null);
-      await storeOldCafe(page, baseUrl);
-      const serviceCalls = [];
-      page.on('request', (request) => {
-        if (new URL(request.url()).pathname.startsWith('/api/')) serviceCalls.push(request.url());
-      });
-      await page.goto(`${baseUrl}/`);
+  // Once every window is closed, a later start finds the library migrated.
+  for (const page of windows) await page.close();
+  const next = await newPage(null);
+  const nextOutcome = watchOutcomes([next]);
+  await next.goto(`${baseUrl}/`);
+  await until(() => nextOutcome.length === 1, 'the outcome of a later start');
+  check(nextOutcome[0] === 'already_migrated', `later start: ${nextOutcome[0]}`);
+});
 
-      const notice = page.locator('main').getByRole('status').filter({ hasText: 'Nous avons réorganisé votre bibliothèque.' });
-      await notice.getByRole('button', { name: 'En savoir plus sur la réorganisation' }).click();
-      await page.waitForURL(/\/library$/);
-      await notice.waitFor({ state: 'detached' });
+test('la notification « En savoir plus » ouvre la bibliothèque avec les playlists semées et ne revient pas', async ({
+  baseUrl,
+  newPage,
+  allowConsoleError,
+}) => {
+  allowConsoleError(OFFLINE);
+  const page = await newPage(null);
+  await storeOldCafe(page, baseUrl);
+  const serviceCalls = [];
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname.startsWith('/api/')) serviceCalls.push(request.url());
+  });
+  await page.goto(`${baseUrl}/`);
 
-      await page.getByRole('tab', { name: 'Mes playlists' }).click();
-      const names = await page.getByRole('tabpanel').locator('.library-playlist__name').allTextContents();
-      for (const name of ['Morning Coffee', 'Modern Days', 'Zen Wellness', 'Ouverture']) {
-        expect(names.includes(name), `library playlists: ${JSON.stringify(names)}`);
-      }
+  const notice = page.locator('main').getByRole('status').filter({ hasText: 'Nous avons réorganisé votre bibliothèque.' });
+  await notice.getByRole('button', { name: 'En savoir plus sur la réorganisation' }).click();
+  await page.waitForURL(/\/library$/);
+  await notice.waitFor({ state: 'detached' });
 
-      // A like in the default build stays on the computer.
-      await page.goto(`${baseUrl}/playlist/morning-coffee`);
-      const likeButton = page.getByRole('button', { name: /^Ajouter .* aux favoris$/ }).first();
-      const title = (await likeButton.getAttribute('aria-label')).replace(/^Ajouter (.*) aux favoris$/, '$1');
-      await likeButton.click();
-      await page
-        .getByRole('button', { name: `Retirer ${title} des favoris` })
-        .first()
-        .waitFor();
-      const dismissedAt = await page.evaluate(() => localStorage.getItem('calmeria:migration-banner-dismissed-at'));
-      expect(/^\d+$/.test(dismissedAt ?? ''), `dismissed at ${dismissedAt}`);
+  await page.getByRole('tab', { name: 'Mes playlists' }).click();
+  const names = await page.getByRole('tabpanel').locator('.library-playlist__name').allTextContents();
+  for (const name of ['Morning Coffee', 'Modern Days', 'Zen Wellness', 'Ouverture']) {
+    check(names.includes(name), `library playlists: ${JSON.stringify(names)}`);
+  }
 
-      await page.reload();
-      await page.getByRole('heading', { level: 1, name: 'Morning Coffee' }).waitFor();
-      expect((await page.getByText('Nous avons réorganisé votre bibliothèque.').count()) === 0, 'the notice came back');
-      expect(serviceCalls.length === 0, `service calls: ${serviceCalls.join(', ')}`);
-    },
-  },
-];
+  // A like in the default build stays on the computer.
+  await page.goto(`${baseUrl}/playlist/morning-coffee`);
+  const likeButton = page.getByRole('button', { name: /^Ajouter .* aux favoris$/ }).first();
+  const title = (await likeButton.getAttribute('aria-label')).replace(/^Ajouter (.*) aux favoris$/, '$1');
+  await likeButton.click();
+  await page
+    .getByRole('button', { name: `Retirer ${title} des favoris` })
+    .first()
+    .waitFor();
+  const dismissedAt = await page.evaluate(() => localStorage.getItem('calmeria:migration-banner-dismissed-at'));
+  check(/^\d+$/.test(dismissedAt ?? ''), `dismissed at ${dismissedAt}`);
+
+  await page.reload();
+  await page.getByRole('heading', { level: 1, name: 'Morning Coffee' }).waitFor();
+  check((await page.getByText('Nous avons réorganisé votre bibliothèque.').count()) === 0, 'the notice came back');
+  check(serviceCalls.length === 0, `service calls: ${serviceCalls.join(', ')}`);
+});

@@ -3,6 +3,8 @@
 // application's origin. Needs the covers of the full build (`cmake --build`, tools/covergen).
 
 /** A business profile and the acknowledged AI notice, so the home page opens straight onto its shelves. */
+import { check, test } from './fixtures.mjs';
+
 async function asReturningShop(context) {
   await context.addInitScript(() => {
     localStorage.setItem('calmeria:business', JSON.stringify({ state: { businessType: 'cafe', sourceMetadata: {} }, version: 0 }));
@@ -47,51 +49,44 @@ async function waitForCover(page, scope, prefix, width) {
   }
 }
 
-export const tests = [
-  {
-    name: 'hors ligne : accueil, playlist et plein écran en lecture montrent leurs pochettes sans requête extérieure',
-    async run({ newPage, context, baseUrl, expect }) {
-      await asReturningShop(context);
-      const page = await newPage(null);
-      const { offOrigin, coverAnswers } = watchRequests(page, baseUrl);
+test('hors ligne : accueil, playlist et plein écran en lecture montrent leurs pochettes sans requête extérieure', async ({
+  newPage,
+  context,
+  baseUrl,
+}) => {
+  await asReturningShop(context);
+  const page = await newPage(null);
+  const { offOrigin, coverAnswers } = watchRequests(page, baseUrl);
 
-      await page.goto(`${baseUrl}/`);
-      await waitForCover(page, 'body', '/covers/playlists/', 400);
+  await page.goto(`${baseUrl}/`);
+  await waitForCover(page, 'body', '/covers/playlists/', 400);
 
-      await page.goto(`${baseUrl}/playlist/cafe-matin`);
-      await page.getByRole('heading', { level: 1, name: 'Café du Matin' }).waitFor();
-      await waitForCover(page, 'main', '/covers/playlists/cafe-matin.webp', 400);
-      await waitForCover(page, 'main', '/covers/tracks/', 300);
-      // No cover of the page fell back to its gradient.
-      const gradients = await page.locator('main .playlist-cover--gradient').count();
-      expect(gradients === 0, `${gradients} covers drawn as gradients on the playlist page`);
+  await page.goto(`${baseUrl}/playlist/cafe-matin`);
+  await page.getByRole('heading', { level: 1, name: 'Café du Matin' }).waitFor();
+  await waitForCover(page, 'main', '/covers/playlists/cafe-matin.webp', 400);
+  await waitForCover(page, 'main', '/covers/tracks/', 300);
+  // No cover of the page fell back to its gradient.
+  const gradients = await page.locator('main .playlist-cover--gradient').count();
+  check(gradients === 0, `${gradients} covers drawn as gradients on the playlist page`);
 
-      await page.getByRole('button', { name: /^Lecture — mode / }).click();
-      await page.waitForFunction(
-        () => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2),
-        null,
-        {
-          timeout: 15_000,
-        },
-      );
-      await page.getByRole('button', { name: /^Ouvrir le plein écran — / }).click();
-      await page.getByRole('dialog', { name: /^Lecture en cours : / }).waitFor();
-      await waitForCover(page, '[role="dialog"]', '/covers/tracks/', 300);
+  await page.getByRole('button', { name: /^Lecture — mode / }).click();
+  await page.waitForFunction(() => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2), null, {
+    timeout: 15_000,
+  });
+  await page.getByRole('button', { name: /^Ouvrir le plein écran — / }).click();
+  await page.getByRole('dialog', { name: /^Lecture en cours : / }).waitFor();
+  await waitForCover(page, '[role="dialog"]', '/covers/tracks/', 300);
 
-      // The system media controls get the track's own pictures at their sizes.
-      const artwork = await page.evaluate(
-        () => navigator.mediaSession.metadata?.artwork.map((a) => [new URL(a.src).pathname, a.sizes]) ?? [],
-      );
-      const sizes = artwork.map(([, size]) => size).join(' ');
-      expect(sizes === '96x96 256x256 300x300', `artwork sizes ${sizes}`);
-      expect(
-        artwork.every(([path]) => /^\/covers\/tracks\/\d+(-\d+)?\.webp$/.test(path)),
-        `artwork ${JSON.stringify(artwork)}`,
-      );
+  // The system media controls get the track's own pictures at their sizes.
+  const artwork = await page.evaluate(() => navigator.mediaSession.metadata?.artwork.map((a) => [new URL(a.src).pathname, a.sizes]) ?? []);
+  const sizes = artwork.map(([, size]) => size).join(' ');
+  check(sizes === '96x96 256x256 300x300', `artwork sizes ${sizes}`);
+  check(
+    artwork.every(([path]) => /^\/covers\/tracks\/\d+(-\d+)?\.webp$/.test(path)),
+    `artwork ${JSON.stringify(artwork)}`,
+  );
 
-      expect(offOrigin.length === 0, `requests off the application: ${offOrigin.join(', ')}`);
-      const failed = coverAnswers.filter((answer) => answer.status >= 400);
-      expect(coverAnswers.length > 0 && failed.length === 0, `cover answers: ${JSON.stringify(failed.length ? failed : coverAnswers)}`);
-    },
-  },
-];
+  check(offOrigin.length === 0, `requests off the application: ${offOrigin.join(', ')}`);
+  const failed = coverAnswers.filter((answer) => answer.status >= 400);
+  check(coverAnswers.length > 0 && failed.length === 0, `cover answers: ${JSON.stringify(failed.length ? failed : coverAnswers)}`);
+});

@@ -1,6 +1,7 @@
 // The first start in a real browser, from an empty storage: the AI disclosure, the onboarding to its end,
 // the player tour, the playlist tour; then nothing of it again, for a reload and for a returning shop; and
 // damaged flags bring the guidance back instead of breaking the start.
+import { check, test } from './fixtures.mjs';
 import { openWithStorage } from './support/storage.mjs';
 
 const OFFLINE_COVERS = /Failed to load resource/;
@@ -43,14 +44,14 @@ async function playerTourTargetsReady(page) {
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
-async function acknowledge(page, expect) {
+async function acknowledge(page) {
   const disclosure = page.getByRole('dialog', { name: DISCLOSURE });
   await disclosure.waitFor();
   const accept = disclosure.getByRole('button', { name: "J'ai compris et j'accepte" });
-  expect(await accept.evaluate((button) => document.activeElement === button), 'the acknowledgement button is not focused');
-  expect((await disclosure.getByRole('button').count()) === 1, 'the disclosure offers another control');
+  check(await accept.evaluate((button) => document.activeElement === button), 'the acknowledgement button is not focused');
+  check((await disclosure.getByRole('button').count()) === 1, 'the disclosure offers another control');
   await page.keyboard.press('Escape');
-  expect(await disclosure.isVisible(), 'Escape closed the disclosure');
+  check(await disclosure.isVisible(), 'Escape closed the disclosure');
   await accept.click();
   await disclosure.waitFor({ state: 'detached' });
 }
@@ -62,185 +63,190 @@ async function tourStep(page, title, action) {
   await tooltip.getByRole('button', { name: action, exact: true }).click();
 }
 
-export const tests = [
-  {
-    name: 'premier démarrage : la disclosure, l’onboarding jusqu’au bout, la visite du lecteur, puis plus rien après un rechargement',
-    firstStart: true,
-    // The whole first start, a reload included, in one road.
-    timeoutMs: 120_000,
-    async run({ newPage, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
-      const page = await newPage('/');
-      await acknowledge(page, expect);
-      expect((await stored(page, 'calmeria:ai-disclosure-acknowledged-v1')) === 'true', 'the acknowledgement is not stored');
+test.describe(() => {
+  test.use({ firstStart: true });
 
-      const onboarding = page.getByRole('dialog', { name: 'Bienvenue sur Calmeria' });
-      await onboarding.waitFor();
-      // Step 0: a card goes straight on.
-      await onboarding.getByRole('button', { name: 'Spa', exact: true }).click();
-      await onboarding.getByRole('heading', { name: 'Quelle ambiance vous ressemble ?' }).waitFor();
-      const next = onboarding.getByRole('button', { name: 'Continuer →' });
-      expect(await next.isDisabled(), '"Continuer" is enabled without an ambiance');
-      for (const mood of ['Chill', 'Cosy', 'Festif', 'Trendy']) await onboarding.getByRole('button', { name: mood }).click();
-      await onboarding.getByText('3/3 sélectionnées').waitFor();
-      expect(
-        (await onboarding.getByRole('button', { name: 'Trendy' }).getAttribute('aria-pressed')) === 'false',
-        'a fourth ambiance was taken',
-      );
-      await next.click();
-      // Step 2: the recommendation goes once the slider moves.
-      await onboarding.getByRole('heading', { name: 'Quelle énergie au quotidien ?' }).waitFor();
-      await onboarding.getByText('✨ Recommandation Calmeria').waitFor();
-      await onboarding.getByRole('slider', { name: "Niveau d'énergie" }).focus();
-      await page.keyboard.press('ArrowRight');
-      await onboarding.getByText('✨ Recommandation Calmeria').waitFor({ state: 'detached' });
-      await next.click();
-      // Step 3: a choice is needed.
-      await onboarding.getByRole('heading', { name: 'Avec ou sans paroles ?' }).waitFor();
-      expect(await next.isDisabled(), '"Continuer" is enabled without a lyrics choice');
-      await onboarding.getByRole('button', { name: /Instrumental uniquement/ }).click();
-      await next.click();
-      await onboarding.getByRole('heading', { name: 'Une ambiance qui évolue ?' }).waitFor();
-      await onboarding.getByText('✨ Recommandé : Ça évolue').waitFor();
-      await next.click();
-      await onboarding.getByRole('heading', { name: 'Quelque chose à éviter absolument ?' }).waitFor();
-      await onboarding.getByRole('button', { name: 'Rap' }).click();
-      await onboarding.getByRole('button', { name: 'Terminer →' }).click();
-      // Step 6: the identity, with a SIRET typed with spaces.
-      await onboarding.getByRole('heading', { name: "Plus qu'une étape — votre Certificat de diffusion" }).waitFor();
-      await onboarding.getByLabel('Raison sociale').fill('  SAS Les Thermes du Port ');
-      await onboarding.getByLabel('Nom du gérant / représentant').fill('Marie Dupont');
-      await onboarding.getByLabel("Adresse de l'établissement").fill('3 quai des Bains, 13002 Marseille');
-      const siret = onboarding.getByLabel('SIRET');
-      await siret.fill('123 456 789 0123');
-      await onboarding.getByText('Le SIRET doit contenir exactement 14 chiffres').waitFor();
-      expect(await next.isDisabled(), '"Continuer" is enabled with 13 digits');
-      await siret.fill('123 456 789 01234');
-      await onboarding.getByText('Le SIRET doit contenir exactement 14 chiffres').waitFor({ state: 'detached' });
-      await next.click();
-      // Step 7: the loading phase, then (no service in this build) no playlists yet.
-      await onboarding.getByText('Analyse de votre Spa…').waitFor();
-      await onboarding.getByRole('heading', { name: 'Presque prêt…' }).waitFor({ timeout: 10_000 });
-      await onboarding.getByText('Catalogue en cours de constitution — revenez bientôt pour vos playlists personnalisées.').waitFor();
-      const pending = await storedJson(page, 'calmeria:identity-pending');
-      expect(
-        JSON.stringify(pending) ===
-          JSON.stringify({
-            legalName: 'SAS Les Thermes du Port',
-            siret: '12345678901234',
-            representativeName: 'Marie Dupont',
-            address: '3 quai des Bains, 13002 Marseille',
-            sonorizedZones: '',
-          }),
-        `pending identity: ${JSON.stringify(pending)}`,
-      );
-      await next.click();
-      await onboarding.waitFor({ state: 'detached' });
-      await page.getByText('Configuration terminée ! Belle écoute 🎶').waitFor();
+  // The whole first start, a reload included, in one road.
+  test('premier démarrage : la disclosure, l’onboarding jusqu’au bout, la visite du lecteur, puis plus rien après un rechargement', async ({
+    newPage,
+    allowConsoleError,
+  }) => {
+    test.setTimeout(120_000);
+    allowConsoleError(OFFLINE_COVERS);
+    const page = await newPage('/');
+    await acknowledge(page);
+    check((await stored(page, 'calmeria:ai-disclosure-acknowledged-v1')) === 'true', 'the acknowledgement is not stored');
 
-      const record = await storedJson(page, 'calmeria:onboarded');
-      expect(
-        record.businessType === 'spa' && JSON.stringify(record.moods) === '["chill","cosy","festif"]',
-        `record: ${JSON.stringify(record)}`,
-      );
-      expect(Number.isInteger(record.completedAt), 'the record has no completion time');
-      const profile = (await storedJson(page, 'calmeria:business')).state;
-      expect(
-        profile.businessType === 'spa' &&
-          profile.energyLevel === 'dynamique' &&
-          profile.lyricsPreference === 'instrumental' &&
-          profile.daypartMode === 'evolutive' &&
-          JSON.stringify(profile.negativeFilters) === '["rap"]' &&
-          profile.sourceMetadata.energyLevel === 'user_explicit' &&
-          profile.sourceMetadata.daypartMode === 'recommended_default',
-        `profile: ${JSON.stringify(profile)}`,
-      );
-      // The sidebar now suggests the spa's playlists.
-      const suggestions = page.getByRole('region', { name: 'BIBLIOTHÈQUE CALMERIA' });
-      expect((await suggestions.getByRole('link').first().textContent()).includes('Zen Wellness'), 'the suggestions do not follow the spa');
+    const onboarding = page.getByRole('dialog', { name: 'Bienvenue sur Calmeria' });
+    await onboarding.waitFor();
+    // Step 0: a card goes straight on.
+    await onboarding.getByRole('button', { name: 'Spa', exact: true }).click();
+    await onboarding.getByRole('heading', { name: 'Quelle ambiance vous ressemble ?' }).waitFor();
+    const next = onboarding.getByRole('button', { name: 'Continuer →' });
+    check(await next.isDisabled(), '"Continuer" is enabled without an ambiance');
+    for (const mood of ['Chill', 'Cosy', 'Festif', 'Trendy']) await onboarding.getByRole('button', { name: mood }).click();
+    await onboarding.getByText('3/3 sélectionnées').waitFor();
+    check(
+      (await onboarding.getByRole('button', { name: 'Trendy' }).getAttribute('aria-pressed')) === 'false',
+      'a fourth ambiance was taken',
+    );
+    await next.click();
+    // Step 2: the recommendation goes once the slider moves.
+    await onboarding.getByRole('heading', { name: 'Quelle énergie au quotidien ?' }).waitFor();
+    await onboarding.getByText('✨ Recommandation Calmeria').waitFor();
+    await onboarding.getByRole('slider', { name: "Niveau d'énergie" }).focus();
+    await page.keyboard.press('ArrowRight');
+    await onboarding.getByText('✨ Recommandation Calmeria').waitFor({ state: 'detached' });
+    await next.click();
+    // Step 3: a choice is needed.
+    await onboarding.getByRole('heading', { name: 'Avec ou sans paroles ?' }).waitFor();
+    check(await next.isDisabled(), '"Continuer" is enabled without a lyrics choice');
+    await onboarding.getByRole('button', { name: /Instrumental uniquement/ }).click();
+    await next.click();
+    await onboarding.getByRole('heading', { name: 'Une ambiance qui évolue ?' }).waitFor();
+    await onboarding.getByText('✨ Recommandé : Ça évolue').waitFor();
+    await next.click();
+    await onboarding.getByRole('heading', { name: 'Quelque chose à éviter absolument ?' }).waitFor();
+    await onboarding.getByRole('button', { name: 'Rap' }).click();
+    await onboarding.getByRole('button', { name: 'Terminer →' }).click();
+    // Step 6: the identity, with a SIRET typed with spaces.
+    await onboarding.getByRole('heading', { name: "Plus qu'une étape — votre Certificat de diffusion" }).waitFor();
+    await onboarding.getByLabel('Raison sociale').fill('  SAS Les Thermes du Port ');
+    await onboarding.getByLabel('Nom du gérant / représentant').fill('Marie Dupont');
+    await onboarding.getByLabel("Adresse de l'établissement").fill('3 quai des Bains, 13002 Marseille');
+    const siret = onboarding.getByLabel('SIRET');
+    await siret.fill('123 456 789 0123');
+    await onboarding.getByText('Le SIRET doit contenir exactement 14 chiffres').waitFor();
+    check(await next.isDisabled(), '"Continuer" is enabled with 13 digits');
+    await siret.fill('123 456 789 01234');
+    await onboarding.getByText('Le SIRET doit contenir exactement 14 chiffres').waitFor({ state: 'detached' });
+    await next.click();
+    // Step 7: the loading phase, then (no service in this build) no playlists yet.
+    await onboarding.getByText('Analyse de votre Spa…').waitFor();
+    await onboarding.getByRole('heading', { name: 'Presque prêt…' }).waitFor({ timeout: 10_000 });
+    await onboarding.getByText('Catalogue en cours de constitution — revenez bientôt pour vos playlists personnalisées.').waitFor();
+    const pending = await storedJson(page, 'calmeria:identity-pending');
+    check(
+      JSON.stringify(pending) ===
+        JSON.stringify({
+          legalName: 'SAS Les Thermes du Port',
+          siret: '12345678901234',
+          representativeName: 'Marie Dupont',
+          address: '3 quai des Bains, 13002 Marseille',
+          sonorizedZones: '',
+        }),
+      `pending identity: ${JSON.stringify(pending)}`,
+    );
+    await next.click();
+    await onboarding.waitFor({ state: 'detached' });
+    await page.getByText('Configuration terminée ! Belle écoute 🎶').waitFor();
 
-      // The player tour waits for a current track, then walks through its four steps.
-      expect((await guidanceShown(page)).length === 0, 'a tour started without a current track');
-      await page.getByRole('button', { name: 'Lecture Zen Wellness' }).first().click();
-      await tourStep(page, 'Recherche', 'Suivant');
-      await tourStep(page, 'Navigation', 'Étape précédente');
-      await tourStep(page, 'Recherche', 'Suivant');
-      await tourStep(page, 'Navigation', 'Suivant');
-      await tourStep(page, 'Reprise', 'Suivant');
-      await tourStep(page, 'Contrôles', 'Terminer');
-      await page.getByRole('dialog', { name: 'Contrôles' }).waitFor({ state: 'detached' });
-      expect(/^\d{13}$/.test((await stored(page, 'calmeria:player-tour-completed-v1')) ?? ''), 'the player tour is not marked done');
+    const record = await storedJson(page, 'calmeria:onboarded');
+    check(
+      record.businessType === 'spa' && JSON.stringify(record.moods) === '["chill","cosy","festif"]',
+      `record: ${JSON.stringify(record)}`,
+    );
+    check(Number.isInteger(record.completedAt), 'the record has no completion time');
+    const profile = (await storedJson(page, 'calmeria:business')).state;
+    check(
+      profile.businessType === 'spa' &&
+        profile.energyLevel === 'dynamique' &&
+        profile.lyricsPreference === 'instrumental' &&
+        profile.daypartMode === 'evolutive' &&
+        JSON.stringify(profile.negativeFilters) === '["rap"]' &&
+        profile.sourceMetadata.energyLevel === 'user_explicit' &&
+        profile.sourceMetadata.daypartMode === 'recommended_default',
+      `profile: ${JSON.stringify(profile)}`,
+    );
+    // The sidebar now suggests the spa's playlists.
+    const suggestions = page.getByRole('region', { name: 'BIBLIOTHÈQUE CALMERIA' });
+    check((await suggestions.getByRole('link').first().textContent()).includes('Zen Wellness'), 'the suggestions do not follow the spa');
 
-      await page.reload();
-      await playerTourTargetsReady(page);
-      const shown = await guidanceShown(page);
-      expect(shown.length === 0, `after a reload: ${shown.join(', ')}`);
-    },
-  },
-  {
-    name: 'la visite d’une playlist du catalogue, une seule fois',
-    firstStart: true,
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
-      const page = await newPage(null);
-      await openWithStorage(page, baseUrl, '/playlist/morning-coffee', {
-        'calmeria:ai-disclosure-acknowledged-v1': 'true',
-        'calmeria:onboarded': JSON.stringify({ businessType: 'bar', moods: [], completedAt: 1 }),
-        'calmeria:player-tour-completed-v1': '1',
-      });
-      await tourStep(page, 'Catalogue Calmeria', 'Suivant');
-      const add = page.getByRole('dialog', { name: 'Ajouter à ma biblio' });
-      await add.waitFor();
-      expect((await add.getByRole('button', { name: 'Étape précédente' }).count()) === 0, 'the playlist tour offers a way back');
-      await add.getByRole('button', { name: 'Compris' }).click();
-      await add.waitFor({ state: 'detached' });
-      expect(/^\d{13}$/.test((await stored(page, 'calmeria:playlist-tour-completed-v1')) ?? ''), 'the playlist tour is not marked done');
-      await page.goto(baseUrl + '/playlist/soir-elegance');
-      await page.locator('.playlist-header').waitFor();
-      await page.locator('[data-tour="playlist-add-cta"]').waitFor();
-      expect((await guidanceShown(page)).length === 0, 'the playlist tour came back');
-    },
-  },
-  {
-    name: 'un commerce qui revient ne voit rien du premier démarrage',
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
-      const page = await newPage('/');
-      await page.getByRole('button', { name: 'Lecture Zen Wellness' }).first().click();
-      await playerTourTargetsReady(page);
-      expect((await guidanceShown(page)).length === 0, 'a returning shop sees the first start on the home page');
-      await page.goto(baseUrl + '/playlist/morning-coffee');
-      await page.locator('[data-tour="playlist-add-cta"]').waitFor();
-      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      expect((await guidanceShown(page)).length === 0, 'a returning shop sees the playlist tour');
-    },
-  },
-  {
-    name: 'des drapeaux illisibles ramènent la disclosure et l’onboarding ; « Passer » complète avec les valeurs par défaut',
-    firstStart: true,
-    async run({ newPage, baseUrl, expect, allowConsoleError }) {
-      allowConsoleError(OFFLINE_COVERS);
-      const page = await newPage(null);
-      await openWithStorage(page, baseUrl, '/', {
-        'calmeria:ai-disclosure-acknowledged-v1': 'oui',
-        'calmeria:onboarded': '{"businessType": "bar", ',
-        'calmeria:player-tour-completed-v1': 'hier',
-        'calmeria:playlist-tour-completed-v1': '[]',
-      });
-      await acknowledge(page, expect);
-      const onboarding = page.getByRole('dialog', { name: 'Bienvenue sur Calmeria' });
-      await onboarding.getByText("Quel type d'établissement gérez-vous ?").waitFor();
-      await onboarding.getByRole('button', { name: 'Passer' }).click();
-      await onboarding.waitFor({ state: 'detached' });
-      const record = await storedJson(page, 'calmeria:onboarded');
-      expect(record.businessType === 'restaurant' && JSON.stringify(record.moods) === '[]', `record: ${JSON.stringify(record)}`);
-      const profile = (await storedJson(page, 'calmeria:business')).state;
-      expect(
-        profile.lyricsPreference === 'both' &&
-          profile.sourceMetadata.businessType === 'recommended_default' &&
-          profile.sourceMetadata.lyricsPreference === 'recommended_default',
-        `profile: ${JSON.stringify(profile)}`,
-      );
-    },
-  },
-];
+    // The player tour waits for a current track, then walks through its four steps.
+    check((await guidanceShown(page)).length === 0, 'a tour started without a current track');
+    await page.getByRole('button', { name: 'Lecture Zen Wellness' }).first().click();
+    await tourStep(page, 'Recherche', 'Suivant');
+    await tourStep(page, 'Navigation', 'Étape précédente');
+    await tourStep(page, 'Recherche', 'Suivant');
+    await tourStep(page, 'Navigation', 'Suivant');
+    await tourStep(page, 'Reprise', 'Suivant');
+    await tourStep(page, 'Contrôles', 'Terminer');
+    await page.getByRole('dialog', { name: 'Contrôles' }).waitFor({ state: 'detached' });
+    check(/^\d{13}$/.test((await stored(page, 'calmeria:player-tour-completed-v1')) ?? ''), 'the player tour is not marked done');
+
+    await page.reload();
+    await playerTourTargetsReady(page);
+    const shown = await guidanceShown(page);
+    check(shown.length === 0, `after a reload: ${shown.join(', ')}`);
+  });
+});
+
+test.describe(() => {
+  test.use({ firstStart: true });
+
+  test('la visite d’une playlist du catalogue, une seule fois', async ({ newPage, baseUrl, allowConsoleError }) => {
+    allowConsoleError(OFFLINE_COVERS);
+    const page = await newPage(null);
+    await openWithStorage(page, baseUrl, '/playlist/morning-coffee', {
+      'calmeria:ai-disclosure-acknowledged-v1': 'true',
+      'calmeria:onboarded': JSON.stringify({ businessType: 'bar', moods: [], completedAt: 1 }),
+      'calmeria:player-tour-completed-v1': '1',
+    });
+    await tourStep(page, 'Catalogue Calmeria', 'Suivant');
+    const add = page.getByRole('dialog', { name: 'Ajouter à ma biblio' });
+    await add.waitFor();
+    check((await add.getByRole('button', { name: 'Étape précédente' }).count()) === 0, 'the playlist tour offers a way back');
+    await add.getByRole('button', { name: 'Compris' }).click();
+    await add.waitFor({ state: 'detached' });
+    check(/^\d{13}$/.test((await stored(page, 'calmeria:playlist-tour-completed-v1')) ?? ''), 'the playlist tour is not marked done');
+    await page.goto(baseUrl + '/playlist/soir-elegance');
+    await page.locator('.playlist-header').waitFor();
+    await page.locator('[data-tour="playlist-add-cta"]').waitFor();
+    check((await guidanceShown(page)).length === 0, 'the playlist tour came back');
+  });
+});
+
+test('un commerce qui revient ne voit rien du premier démarrage', async ({ newPage, baseUrl, allowConsoleError }) => {
+  allowConsoleError(OFFLINE_COVERS);
+  const page = await newPage('/');
+  await page.getByRole('button', { name: 'Lecture Zen Wellness' }).first().click();
+  await playerTourTargetsReady(page);
+  check((await guidanceShown(page)).length === 0, 'a returning shop sees the first start on the home page');
+  await page.goto(baseUrl + '/playlist/morning-coffee');
+  await page.locator('[data-tour="playlist-add-cta"]').waitFor();
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  check((await guidanceShown(page)).length === 0, 'a returning shop sees the playlist tour');
+});
+
+test.describe(() => {
+  test.use({ firstStart: true });
+
+  test('des drapeaux illisibles ramènent la disclosure et l’onboarding ; « Passer » complète avec les valeurs par défaut', async ({
+    newPage,
+    baseUrl,
+    allowConsoleError,
+  }) => {
+    allowConsoleError(OFFLINE_COVERS);
+    const page = await newPage(null);
+    await openWithStorage(page, baseUrl, '/', {
+      'calmeria:ai-disclosure-acknowledged-v1': 'oui',
+      'calmeria:onboarded': '{"businessType": "bar", ',
+      'calmeria:player-tour-completed-v1': 'hier',
+      'calmeria:playlist-tour-completed-v1': '[]',
+    });
+    await acknowledge(page);
+    const onboarding = page.getByRole('dialog', { name: 'Bienvenue sur Calmeria' });
+    await onboarding.getByText("Quel type d'établissement gérez-vous ?").waitFor();
+    await onboarding.getByRole('button', { name: 'Passer' }).click();
+    await onboarding.waitFor({ state: 'detached' });
+    const record = await storedJson(page, 'calmeria:onboarded');
+    check(record.businessType === 'restaurant' && JSON.stringify(record.moods) === '[]', `record: ${JSON.stringify(record)}`);
+    const profile = (await storedJson(page, 'calmeria:business')).state;
+    check(
+      profile.lyricsPreference === 'both' &&
+        profile.sourceMetadata.businessType === 'recommended_default' &&
+        profile.sourceMetadata.lyricsPreference === 'recommended_default',
+      `profile: ${JSON.stringify(profile)}`,
+    );
+  });
+});

@@ -1,12 +1,12 @@
 // The player controller in real headless Chromium with real audio: a three-track playlist through two
-// crossfades of the real engine. Run alone with `node e2e/player.e2e.mjs` from web/.
+// crossfades of the real engine. Run alone with `npm run test:e2e -- e2e/player.e2e.mjs` from web/.
 
-import { after, before, test } from 'node:test';
+import { test } from '@playwright/test';
 import assert from 'node:assert/strict';
 import { startAudioHarness, tonePath } from './support/audioHarness.mjs';
 
 let harness;
-before(async () => {
+test.beforeAll(async () => {
   // The providers' packages are converted for the page like React is.
   harness = await startAudioHarness({
     prebundle: [
@@ -21,7 +21,7 @@ before(async () => {
     ],
   });
 });
-after(async () => {
+test.afterAll(async () => {
   await harness?.close();
 });
 

@@ -2,6 +2,7 @@
 // drawer opened beside the page, a jump into the list, then the kiosk entered and left with `k` while the
 // music keeps playing. Screenshots of each state go to /tmp/qk-shots/ (or $CALMERIA_QK_SHOTS).
 
+import { check, test } from './fixtures.mjs';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { openWithStorage, storedPlayer, waitForStillness } from './support/storage.mjs';
@@ -87,7 +88,7 @@ function playingDecks(page) {
   return page.evaluate(() => [...document.querySelectorAll('audio[data-deck]')].filter((a) => !a.paused).length);
 }
 
-async function waitForMusic(page, expect) {
+async function waitForMusic(page) {
   try {
     await page.waitForFunction(
       () => [...document.querySelectorAll('audio[data-deck]')].some((a) => !a.paused && a.currentTime > 0.2),
@@ -106,12 +107,12 @@ async function waitForMusic(page, expect) {
         error: a.error?.code,
       })),
     );
-    expect(false, `no deck is playing: ${JSON.stringify(decks)}`);
+    check(false, `no deck is playing: ${JSON.stringify(decks)}`);
   }
 }
 
 function flow({ width, height, wide }) {
-  return async ({ newPage, baseUrl, expect }) => {
+  return async ({ newPage, baseUrl }) => {
     const page = await newPage(null);
     await page.setViewportSize({ width, height });
     await openWithStorage(page, baseUrl, '/', restoredSession());
@@ -123,12 +124,12 @@ function flow({ width, height, wide }) {
     await drawer.waitFor();
     await drawer.getByText('Aucun morceau en attente').waitFor();
     const now = drawer.getByRole('region', { name: 'En cours de lecture' });
-    expect((await now.textContent()).includes(LIST[0].title), 'the current track is not shown');
+    check((await now.textContent()).includes(LIST[0].title), 'the current track is not shown');
     const upcoming = await drawer.getByTestId('upcoming-list').getByRole('button').allTextContents();
-    expect(upcoming.length === 4 && upcoming[0].startsWith(LIST[1].title), `upcoming: ${upcoming.join(' | ')}`);
+    check(upcoming.length === 4 && upcoming[0].startsWith(LIST[1].title), `upcoming: ${upcoming.join(' | ')}`);
     const recent = await drawer.getByTestId('recent-list').getByRole('listitem').allTextContents();
-    expect(recent.length === 2 && recent[0].startsWith('Grand Hotel'), `recent: ${recent.join(' | ')}`);
-    expect(await page.evaluate(() => document.body.classList.contains('queue-open')), 'no queue-open class on the body');
+    check(recent.length === 2 && recent[0].startsWith('Grand Hotel'), `recent: ${recent.join(' | ')}`);
+    check(await page.evaluate(() => document.body.classList.contains('queue-open')), 'no queue-open class on the body');
 
     // Measured once the slide has come to rest.
     await page.waitForFunction(() => {
@@ -137,28 +138,28 @@ function flow({ width, height, wide }) {
     });
     const box = await drawer.boundingBox();
     if (wide) {
-      expect(Math.round(box.width) === 360 && Math.round(box.x) === width - 360, `drawer box ${JSON.stringify(box)}`);
+      check(Math.round(box.width) === 360 && Math.round(box.x) === width - 360, `drawer box ${JSON.stringify(box)}`);
       // The page and the player bar move aside for it.
       await page.waitForFunction((w) => document.querySelector('#main').getBoundingClientRect().right <= w - 360 + 0.5, width);
       await page.waitForFunction((w) => document.querySelector('.player-host').getBoundingClientRect().right <= w - 360 + 0.5, width);
     } else {
-      expect(Math.round(box.width) === width && Math.round(box.x) === 0, `drawer box ${JSON.stringify(box)}`);
+      check(Math.round(box.width) === width && Math.round(box.x) === 0, `drawer box ${JSON.stringify(box)}`);
     }
     await shot(page, `drawer-${width}.png`);
 
     // A jump into the list plays its third entry.
     await drawer.getByRole('button', { name: `Lire ${LIST[2].title}` }).click();
     await page.waitForFunction((title) => document.querySelector('#track-announcer')?.textContent.includes(title), LIST[2].title);
-    expect((await now.textContent()).includes(LIST[2].title), 'the jump did not change the current track');
+    check((await now.textContent()).includes(LIST[2].title), 'the jump did not change the current track');
 
     await drawer.getByRole('button', { name: 'Fermer la file de lecture' }).click();
     await drawer.waitFor({ state: 'detached' });
-    expect(!(await page.evaluate(() => document.body.classList.contains('queue-open'))), 'the body class stayed');
+    check(!(await page.evaluate(() => document.body.classList.contains('queue-open'))), 'the body class stayed');
 
     // Music, then the TV mode and back with k: the music never stops.
     await page.evaluate(() => document.activeElement instanceof HTMLElement && document.activeElement.blur());
     await page.keyboard.press(' ');
-    await waitForMusic(page, expect);
+    await waitForMusic(page);
     await page.keyboard.press('k');
     await page.waitForURL(/\/kiosk$/);
     const kiosk = page.locator('.kiosk');
@@ -166,10 +167,10 @@ function flow({ width, height, wide }) {
     await kiosk.getByRole('heading', { name: LIST[2].title }).waitFor();
     await kiosk.getByTestId('kiosk-bars').waitFor();
     // The genre shows by its name (bossa-nova → Bossa Nova).
-    expect((await kiosk.getByText(`${LIST[2].bpm} BPM • Bossa Nova`).count()) === 1, 'no tempo and genre line');
-    expect(!(await page.getByTestId('player-host').isVisible()), 'the player bar shows on the kiosk');
+    check((await kiosk.getByText(`${LIST[2].bpm} BPM • Bossa Nova`).count()) === 1, 'no tempo and genre line');
+    check(!(await page.getByTestId('player-host').isVisible()), 'the player bar shows on the kiosk');
     await shot(page, `kiosk-playing-${width}.png`);
-    expect((await playingDecks(page)) >= 1, 'the music stopped on the kiosk');
+    check((await playingDecks(page)) >= 1, 'the music stopped on the kiosk');
 
     await page.keyboard.press('k');
     await page.waitForURL((url) => url.pathname === '/');
@@ -181,7 +182,7 @@ function flow({ width, height, wide }) {
         { timeout: 10_000 },
       );
     } catch {
-      expect(false, `the music did not continue after the kiosk (from ${before} s)`);
+      check(false, `the music did not continue after the kiosk (from ${before} s)`);
     }
 
     // Without a track the kiosk says so. The page that played is closed first: until it is gone it may
@@ -197,7 +198,5 @@ function flow({ width, height, wide }) {
   };
 }
 
-export const tests = [
-  { name: 'file de lecture et mode TV à 1280 × 800', run: flow({ width: 1280, height: 800, wide: true }) },
-  { name: 'file de lecture et mode TV à 390 × 844', run: flow({ width: 390, height: 844, wide: false }) },
-];
+test('file de lecture et mode TV à 1280 × 800', flow({ width: 1280, height: 800, wide: true }));
+test('file de lecture et mode TV à 390 × 844', flow({ width: 390, height: 844, wide: false }));

@@ -1,8 +1,8 @@
 // Reordering the queue drawer with a real pointer and keyboard in headless Chromium: the drawer and the
 // player provider from the source tree, the queue read back from the player. Run alone with
-// `node e2e/queueReorder.e2e.mjs` from web/.
+// `npm run test:e2e -- e2e/queueReorder.e2e.mjs` from web/.
 
-import { after, before, test } from 'node:test';
+import { test } from '@playwright/test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -12,7 +12,7 @@ import { waitForStillness } from './support/storage.mjs';
 const SHOTS = process.env.CALMERIA_QK_SHOTS ?? '/tmp/qk-shots';
 
 let harness;
-before(async () => {
+test.beforeAll(async () => {
   harness = await startAudioHarness({
     prebundle: [
       'react-dom',
@@ -31,7 +31,7 @@ before(async () => {
     ],
   });
 });
-after(async () => {
+test.afterAll(async () => {
   await harness?.close();
 });
 

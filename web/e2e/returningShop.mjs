@@ -2,9 +2,10 @@
 // spotlight tours seen and the library reorganised, so that a test lands on the page it opens instead of
 // the first-run guidance.
 //
-// The runner (e2e/run.mjs) applies it to every test's browser context unless the test says
-// `firstStart: true`. Files that make their own browser context call `asReturningShop(context)`; the host's
-// end-to-end tests put `returningShopScript()` in front of their page script. The flags are written once
+// The page tests' fixtures (e2e/fixtures.mjs) apply it to every test's browser context unless the test
+// runs under `test.use({ firstStart: true })`. Files that make their own browser context call
+// `asReturningShop(context)`; the host's end-to-end tests put `returningShopScript()` in front of their
+// page script. The flags are written once
 // per storage, before the application's own scripts run, and only where a key is absent; a marker key
 // remembers it, so a test that later removes a flag (to read the disclosure again, say) keeps it removed
 // across reloads.

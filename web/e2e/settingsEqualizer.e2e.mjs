@@ -1,14 +1,14 @@
 // The settings page's equaliser in Chromium: what its controls store is what the audio graph's filters
 // then do to the sound, measured on an offline render (as the engine's own equaliser test does).
-import { after, before, test } from 'node:test';
+import { test } from '@playwright/test';
 import assert from 'node:assert/strict';
 import { startAudioHarness } from './support/audioHarness.mjs';
 
 let harness;
-before(async () => {
+test.beforeAll(async () => {
   harness = await startAudioHarness();
 });
-after(async () => {
+test.afterAll(async () => {
   await harness?.close();
 });
 
