@@ -28,14 +28,17 @@ suite() {
 }
 
 # The lines of a suite's log that name what failed: CTest's list of failed tests, Vitest's failed files and
-# tests, the page runner's failed tests, lint and type errors. Colour codes are stripped.
+# tests, Playwright's failed tests, lint and type errors. Colour codes are stripped.
 failure_lines() {
   sed -e 's/\x1b\[[0-9;]*m//g' "$1" |
     awk '
       /The following tests FAILED:/ { in_ctest = 1; print; next }
       in_ctest && /^[[:space:]]+[0-9]+ - / { print; next }
       in_ctest { in_ctest = 0 }
-      / FAIL / || /^[[:space:]]*[×✗✖]/ || /AssertionError|Error:.*expected|error TS[0-9]+|[0-9]+:[0-9]+ +error / { print }
+      /^[[:space:]]+[0-9]+ (failed|flaky)$/ { in_pw = 1; print; next }
+      in_pw && /›/ { print; next }
+      in_pw { in_pw = 0 }
+      / FAIL / || /^[[:space:]]*[×✗✖✘]/ || /AssertionError|Error:.*expected|error TS[0-9]+|[0-9]+:[0-9]+ +error / { print }
     ' | head -n 40
 }
 
