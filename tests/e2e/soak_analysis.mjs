@@ -203,11 +203,13 @@ export function judgeRun({ pcm, samples, deliberate, changes, tracks, crossfadeS
   });
 
   // The track shown against the sound, wherever one deck plays alone, away from deliberate silences and
-  // from the instant between the outgoing deck's end and the title moving on.
+  // from the instant between the outgoing deck's end and the title moving on: the page is read about once a
+  // second, so the last reading before a change may fall in that instant, however far from the change it is.
+  const lastBeforeChange = new Set(changes.map((change) => samples.findLast((s) => s.rec < change.doneAt)).filter(Boolean));
   const agreements = samples
     .filter((s) => s.sounding.length === 1 && s.title && s.sounding[0].time > 4 && tracksByFile.has(s.sounding[0].file))
     .filter((s) => !deliberate.some(([from, to]) => s.rec >= from - 3 && s.rec <= to + 3))
-    .filter((s) => !changes.some((change) => Math.abs(s.rec - change.doneAt) < 1))
+    .filter((s) => !lastBeforeChange.has(s) && !changes.some((change) => Math.abs(s.rec - change.doneAt) < 1))
     .map((s) => {
       const playing = tracksByFile.get(s.sounding[0].file).id;
       const heard = heardAt(heardEnvelope, s.rec - 2.5, tracks, s.sounding[0].time - 2.5 - latency, 2.5, playing);

@@ -16,16 +16,18 @@ const tracks = [listeningTrack({ title: 'A', file: '/a.mp3', pcm: trackA }), lis
  * A run where play is pressed at 1 s and track A sounds from 2 s, with `dropout` seconds of silence cut
  * into the recording at 9 s (A's position 7 s) when given; the page is read every half second.
  */
-function run({ dropout = 0, shown = 'A', deliberate = [], playing = '/a.mp3' } = {}) {
+function run({ dropout = 0, shown = 'A', deliberate = [], playing = '/a.mp3', changes = [], playingFrom = null } = {}) {
   const heard = dropout ? concat(trackA.subarray(0, 7 * RATE), silence(dropout), trackA.subarray(7 * RATE)) : trackA;
   const pcm = concat(silence(2), heard.subarray(0, 14 * RATE));
   const samples = [];
   for (let rec = 2; rec <= 15.5; rec += 0.5) {
     // The page's clock stands still through the dropout, as a stalled deck's does.
     const position = rec - 2 - Math.max(0, Math.min(dropout, rec - 9));
-    samples.push({ rec, title: shown, showsPlaying: true, sounding: [{ file: playing, time: position }] });
+    // From `playingFrom.rec` on, the page plays `playingFrom.file` (at the same position) under the same title.
+    const file = playingFrom && rec >= playingFrom.rec ? playingFrom.file : playing;
+    samples.push({ rec, title: shown, showsPlaying: true, sounding: [{ file, time: position }] });
   }
-  return judgeRun({ pcm, samples, deliberate, changes: [], tracks, crossfadeSec: 3, playPressed: 1 });
+  return judgeRun({ pcm, samples, deliberate, changes, tracks, crossfadeSec: 3, playPressed: 1 });
 }
 
 test('silences are judged by what caused them', () => {
@@ -55,4 +57,22 @@ test('a player showing another track than the one sounding is caught', () => {
   assert.ok(misled.agreementChecks > 5);
   assert.equal(misled.disagreements.length, misled.agreementChecks);
   assert.ok(misled.disagreements.every((d) => d.heard === 'A' && d.playing === 'B'), JSON.stringify(misled.disagreements[0]));
+});
+
+test('only the last reading before a change may show the outgoing title over the incoming deck alone', () => {
+  // The title moves on to B at 16.6 s, 1.1 s after the page was last read (at 15.5 s).
+  const change = { doneAt: 16.6, from: 'A', to: 'B' };
+  const cases = [
+    { name: 'the reading just before the title moves on', from: 15.5, disagreements: [] },
+    { name: 'two readings of B alone under the title A', from: 15, disagreements: [15] },
+    { name: 'B alone for seconds under the title A', from: 13, disagreements: [13, 13.5, 14, 14.5, 15] },
+  ];
+  for (const c of cases) {
+    const report = run({ changes: [change], playingFrom: { rec: c.from, file: '/b.mp3' } });
+    assert.deepEqual(
+      report.disagreements.map((d) => d.at),
+      c.disagreements,
+      `${c.name}: ${JSON.stringify(report.disagreements)}`,
+    );
+  }
 });
