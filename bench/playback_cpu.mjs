@@ -121,7 +121,9 @@ const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const { chromium } = await import(createRequire(join(root, 'web', 'package.json')).resolve('playwright-core'));
+  // playwright-core is a CommonJS package installed under web/: required, not imported, so that its exports
+  // are the module's own (an import by path gives only a default export).
+  const { chromium } = createRequire(join(root, 'web', 'package.json'))('playwright-core');
   const profile = mkdtempSync(join(tmpdir(), 'bench-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
