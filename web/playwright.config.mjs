@@ -9,19 +9,7 @@
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { defineConfig } from '@playwright/test';
-
-const CHROMIUM = process.env.CALMERIA_CHROMIUM ?? '/usr/bin/chromium';
-
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
+import { CHROMIUM, CHROMIUM_ARGS } from './e2e/support/chromium.mjs';
 
 if (!existsSync(new URL('./dist/index.html', import.meta.url)))
   throw new Error('e2e: web/dist is missing; build it first (npm run build, or make build)');

@@ -5,21 +5,13 @@ import { fileURLToPath } from 'node:url';
 import path from 'node:path';
 import { createServer } from 'vite';
 import { chromium } from 'playwright-core';
+import { CHROMIUM, CHROMIUM_ARGS } from './chromium.mjs';
 import { sineWav } from './wav.mjs';
 
-const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+// The engine's pages start their decks without a click.
+const AUDIO_CHROMIUM_ARGS = [...CHROMIUM_ARGS, '--autoplay-policy=no-user-gesture-required'];
 
-export const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--autoplay-policy=no-user-gesture-required',
-];
+const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 /** Audio files offered under /__e2e__/audio/, by name: length in seconds and pitch. */
 export const TONES = {
@@ -117,7 +109,7 @@ export async function startAudioHarness({ prebundle = [] } = {}) {
   await server.listen();
   const { port } = server.httpServer.address();
   const origin = `http://127.0.0.1:${port}`;
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: AUDIO_CHROMIUM_ARGS });
 
   /** A fresh page with the harness loaded (a deck element can join only one audio graph). */
   async function openPage() {

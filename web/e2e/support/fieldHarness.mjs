@@ -10,18 +10,9 @@ import { fetchRequestHandler } from '@trpc/server/adapters/fetch';
 import { chromium } from 'playwright-core';
 import superjson from 'superjson';
 import { createServer } from 'vite';
+import { CHROMIUM, CHROMIUM_ARGS } from './chromium.mjs';
 
 const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
 
 const PAGE_HTML = `<!doctype html>
 <html lang="fr"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1"><title>Mode terrain</title></head>
@@ -150,7 +141,7 @@ export async function startFieldHarness() {
   });
   await vite.listen();
   const origin = `http://127.0.0.1:${vite.httpServer.address().port}`;
-  const browser = await chromium.launch({ executablePath: process.env.CALMERIA_CHROMIUM ?? '/usr/bin/chromium', args: CHROMIUM_ARGS });
+  const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_ARGS });
 
   /** A phone-sized page (390 × 844, touch) with field mode mounted; `geolocation` null refuses the position. */
   async function openField({ apiOrigin, directoryOrigin, geolocation }) {
