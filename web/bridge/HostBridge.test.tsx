@@ -4,6 +4,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vite
 import { HostBridge } from './HostBridge';
 import { installFakeHost, type FakeHost } from './testing/fakeHost';
 import { FIRST_UPDATE_CHECK_DELAY_MS, UPDATE_CHECK_INTERVAL_MS } from './useAutoUpdate';
+import { waitUntil } from '../test/waitUntil';
 
 const HOST_EVENTS = ['autostart:first-enable-toast', 'tray-play-pause', 'audio:autoresume-on-boot', 'app:crash-loop-detected'];
 
@@ -113,14 +114,14 @@ describe('HostBridge', () => {
       await act(async () => {
         await vi.advanceTimersByTimeAsync(1);
       });
-      await vi.waitFor(() => expect(host!.callsOf('updater.download_and_install')).toEqual([{ version: '0.2.0' }]));
+      await waitUntil(() => expect(host!.callsOf('updater.download_and_install')).toEqual([{ version: '0.2.0' }]));
       expect(host.callsOf('updater.check')).toHaveLength(1);
 
       answer = null;
       await act(async () => {
         await vi.advanceTimersByTimeAsync(UPDATE_CHECK_INTERVAL_MS - FIRST_UPDATE_CHECK_DELAY_MS);
       });
-      await vi.waitFor(() => expect(host!.callsOf('updater.check')).toHaveLength(2));
+      await waitUntil(() => expect(host!.callsOf('updater.check')).toHaveLength(2));
       expect(host.callsOf('updater.download_and_install')).toHaveLength(1);
     });
 
@@ -139,13 +140,13 @@ describe('HostBridge', () => {
       await act(async () => {
         await vi.advanceTimersByTimeAsync(FIRST_UPDATE_CHECK_DELAY_MS);
       });
-      await vi.waitFor(() =>
+      await waitUntil(() =>
         expect(error).toHaveBeenCalledWith('[useAutoUpdate] update failed:', 'update refused: the signature does not match the file'),
       );
       await act(async () => {
         await vi.advanceTimersByTimeAsync(UPDATE_CHECK_INTERVAL_MS);
       });
-      await vi.waitFor(() => expect(host!.callsOf('updater.check')).toHaveLength(2));
+      await waitUntil(() => expect(host!.callsOf('updater.check')).toHaveLength(2));
     });
 
     it('stops checking once unmounted', async () => {

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { MAX_FRESH_ADDRESSES, liveBlobAddressCount, playDeck, setBlobAddressPolicy, setDeckSource } from './deckSource';
+import { waitUntil } from '../../test/waitUntil';
 
 // A deck whose load outcome the test decides: `refuse()` fails the current address the way the web
 // view's media backend does, `load()` lets it through.
@@ -82,7 +83,7 @@ it('play waits for the fresh address to load and then plays; other refusals reac
     })
     .mockImplementationOnce(async () => {});
   const playing = playDeck(el);
-  await vi.waitFor(() => expect(el.getAttribute('src')).toBe('blob:test/2'));
+  await waitUntil(() => expect(el.getAttribute('src')).toBe('blob:test/2'));
   load();
   await expect(playing).resolves.toBeUndefined();
   expect(play).toHaveBeenCalledTimes(2);

@@ -7,6 +7,7 @@ import { PlayerController, type MediaControls, type PlayerControllerDeps, type P
 import { PLAYER_DEFAULTS, usePlayerStore } from '../stores/playerStore';
 import { FakeEngine, settle } from './testing/fakes';
 import { PLAYING_SESSION_KEY, playingSession } from './playingSession';
+import { waitUntil } from '../../test/waitUntil';
 
 const [t1, t2, t3, t4] = TRACKS;
 const store = () => usePlayerStore.getState();
@@ -397,7 +398,7 @@ describe('around the decks', () => {
     // Every start of these tracks is refused, however often the deck is loaded again.
     engine.activeDeck.failingPlays = Number.POSITIVE_INFINITY;
     await startPlaying(engine);
-    await vi.waitFor(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
+    await waitUntil(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
     expect(log).toHaveBeenCalledWith('[Player] audio error:', expect.any(Error));
     expect(store()).toMatchObject({ isPlaying: true, currentTrackIndex: 1 });
 
@@ -405,7 +406,7 @@ describe('around the decks', () => {
     for (const track of [t2, t3]) {
       engine.activeDeck.failingPlays = Number.POSITIVE_INFINITY;
       engine.activeDeck.loadMetadata(200);
-      await vi.waitFor(() => expect(errors.at(-1)).toBe(`Erreur audio: ${track.title}`));
+      await waitUntil(() => expect(errors.at(-1)).toBe(`Erreur audio: ${track.title}`));
     }
     expect(errors).toHaveLength(3);
     expect(store().isPlaying).toBe(false);
@@ -477,7 +478,7 @@ describe('around the decks', () => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     silent.add(engine.activeDeck);
     await startPlaying(engine);
-    await vi.waitFor(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
+    await waitUntil(() => expect(errors).toEqual([`Erreur audio: ${t1.title}`]));
     // Started three times, the last two from a fresh load, before it is given up.
     expect(engine.activeDeck.loadCalls).toBe(2);
     expect(store().currentTrackIndex).toBe(1);

@@ -1,4 +1,5 @@
 import { runInOneWindow, type LockRequester } from './crossWindowLock';
+import { waitUntil } from '../../test/waitUntil';
 
 /** The Web Locks semantics used here: `ifAvailable` hands `null` to the callback when the lock is held. */
 function lockManager() {
@@ -31,7 +32,7 @@ describe('runInOneWindow', () => {
     });
     await expect(runInOneWindow('calmeria:x', task, locks)).rejects.toThrow('boom');
     expect(task).toHaveBeenCalledTimes(1);
-    await vi.waitFor(() => expect(held.has('calmeria:x')).toBe(false));
+    await waitUntil(() => expect(held.has('calmeria:x')).toBe(false));
   });
 
   it('runs the task once without the lock when the lock manager refuses the request', async () => {

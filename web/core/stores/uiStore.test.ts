@@ -1,5 +1,6 @@
 import { CURATED_PLAYLISTS } from '../tracks';
 import { UI_CHANNEL, UI_DEFAULTS, pickUIFields, startUIStoreSync, useUIStore } from './uiStore';
+import { waitUntil } from '../../test/waitUntil';
 
 const store = useUIStore;
 const zen = CURATED_PLAYLISTS[2];
@@ -51,16 +52,16 @@ describe('interface store across windows', () => {
     otherWindow.onmessage = (event) => received.push(event.data);
     try {
       store.getState().openQueue();
-      await vi.waitFor(() => expect(received).toEqual([{ ...UI_DEFAULTS, isQueueOpen: true }]));
+      await waitUntil(() => expect(received).toEqual([{ ...UI_DEFAULTS, isQueueOpen: true }]));
 
       otherWindow.postMessage({ ...UI_DEFAULTS, sidebarOpen: true, currentPlaylist: zen });
-      await vi.waitFor(() => expect(store.getState()).toMatchObject({ sidebarOpen: true, isQueueOpen: false, currentPlaylist: zen }));
+      await waitUntil(() => expect(store.getState()).toMatchObject({ sidebarOpen: true, isQueueOpen: false, currentPlaylist: zen }));
       // applied changes are stored but not posted back
       expect(JSON.parse(localStorage.getItem('calmeria:ui')!).state.currentPlaylist).toEqual(zen);
       otherWindow.postMessage({ sidebarOpen: 'oui' }); // malformed: ignored
       // A channel delivers one sender's messages in order: once this one is applied, the one before was seen.
       otherWindow.postMessage({ ...UI_DEFAULTS, sidebarOpen: true, searchOpen: true, currentPlaylist: zen });
-      await vi.waitFor(() => expect(store.getState().searchOpen).toBe(true));
+      await waitUntil(() => expect(store.getState().searchOpen).toBe(true));
       expect(received).toHaveLength(1);
       expect(store.getState().sidebarOpen).toBe(true);
     } finally {

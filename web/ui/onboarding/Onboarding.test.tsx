@@ -9,6 +9,7 @@ import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
 import { setUsageEventSink } from '../../core/usage/recorder';
 import { Onboarding } from './Onboarding';
+import { waitUntil } from '../../test/waitUntil';
 
 vi.setConfig({ testTimeout: 30_000 });
 // Each step leaves with a short animation before the next one comes in.
@@ -79,7 +80,7 @@ describe('Onboarding', () => {
     await screen.findByRole('heading', { name: 'Quelle énergie au quotidien ?' });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Passer' })));
 
-    await vi.waitFor(() => expect(flags().showOnboarding).toBe(false));
+    await waitUntil(() => expect(flags().showOnboarding).toBe(false));
     expect(flags().userPrefs).toMatchObject({ businessType: 'bar', moods: ['chill'], lyricsPreference: 'both', energyLevel: 'equilibre' });
     expect(JSON.parse(localStorage.getItem('calmeria:onboarded')!)).toMatchObject({ businessType: 'bar', moods: ['chill'] });
     expect(useBusinessProfile.getState()).toMatchObject({
@@ -96,7 +97,7 @@ describe('Onboarding', () => {
   it('"Passer" on the first step chooses restaurant', async () => {
     renderOnboarding();
     await act(async () => fireEvent.click(within(dialog()).getByRole('button', { name: 'Passer' })));
-    await vi.waitFor(() => expect(flags().showOnboarding).toBe(false));
+    await waitUntil(() => expect(flags().showOnboarding).toBe(false));
     expect(useBusinessProfile.getState().businessType).toBe('restaurant');
     expect(useBusinessProfile.getState().sourceMetadata.businessType).toBe('recommended_default');
   });
@@ -133,7 +134,7 @@ describe('Onboarding', () => {
     renderOnboarding();
     await reachIdentityStep();
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Passer' })));
-    await vi.waitFor(() => expect(flags().showOnboarding).toBe(false));
+    await waitUntil(() => expect(flags().showOnboarding).toBe(false));
     expect(refused).not.toHaveBeenCalled();
     expect(useBusinessProfile.getState().businessType).toBe('hotel');
   });
@@ -172,7 +173,7 @@ describe('Onboarding', () => {
       address: '1 place du Port',
       sonorizedZones: '',
     };
-    await vi.waitFor(() =>
+    await waitUntil(() =>
       expect(calls.map((call) => call.path).sort()).toEqual([
         'businessProfile.setEstablishmentIdentity',
         'playlists.generateMadeForYou',
@@ -180,7 +181,7 @@ describe('Onboarding', () => {
       ]),
     );
     expect(calls.find((call) => call.path === 'businessProfile.setEstablishmentIdentity')?.input).toEqual(identity);
-    await vi.waitFor(() => expect(localStorage.getItem('calmeria:identity-pending')).toBeNull());
+    await waitUntil(() => expect(localStorage.getItem('calmeria:identity-pending')).toBeNull());
     expect(await screen.findByRole('heading', { name: 'Presque prêt…' }, { timeout: 6000 })).toBeInTheDocument();
   });
 });

@@ -11,6 +11,7 @@ import { sha256Hex } from '../employee/pinLock';
 import { INACTIVITY_MS } from '../employee/useInactivityLock';
 import { renderApp } from '../shell/testing';
 import { EmployeeScreen } from './EmployeeView';
+import { waitUntil } from '../../test/waitUntil';
 
 vi.setConfig({ testTimeout: 20_000 });
 
@@ -180,9 +181,9 @@ describe('the employee screen on a clock', () => {
     await screen.findByRole('heading', { name: 'Saisissez votre PIN' }, FIRST_SCREEN);
     expect(wake.request).not.toHaveBeenCalled();
     await unlock();
-    await vi.waitFor(() => expect(wake.request).toHaveBeenCalledWith('screen'));
+    await waitUntil(() => expect(wake.request).toHaveBeenCalledWith('screen'));
     fireEvent.click(screen.getByRole('button', { name: 'Verrouiller' }));
-    await vi.waitFor(() => expect(wake.released).toHaveBeenCalled());
+    await waitUntil(() => expect(wake.released).toHaveBeenCalled());
   });
 
   it('keeps the pad disabled during a stored block and answers a typed PIN with the seconds left', async () => {
