@@ -27,8 +27,8 @@ suite() {
   fi
 }
 
-# The lines of a suite's log that name what failed: CTest's list of failed tests, Vitest's failed files and
-# tests, Playwright's failed tests, lint and type errors. Colour codes are stripped.
+# The lines of a suite's log that name what failed: CTest's list of failed tests, the failed checks of the
+# host's node:test files (TAP), Vitest's failed files and tests, Playwright's failed tests, lint and type errors. Colour codes are stripped.
 failure_lines() {
   sed -e 's/\x1b\[[0-9;]*m//g' "$1" |
     awk '
@@ -38,7 +38,7 @@ failure_lines() {
       /^[[:space:]]+[0-9]+ (failed|flaky)$/ { in_pw = 1; print; next }
       in_pw && /›/ { print; next }
       in_pw { in_pw = 0 }
-      / FAIL / || /^[[:space:]]*[×✗✖✘]/ || /AssertionError|Error:.*expected|error TS[0-9]+|[0-9]+:[0-9]+ +error / { print }
+      /^[[:space:]#]*not ok / || /^[[:space:]]+error: / || / FAIL / || /^[[:space:]]*[×✗✖✘]/ || /AssertionError|Error:.*expected|error TS[0-9]+|[0-9]+:[0-9]+ +error / { print }
     ' | head -n 40
 }
 
