@@ -200,6 +200,9 @@ class GtkShell final : public Shell, public WebViewBackend {
     }
     context_ = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
+    // One page, served from memory by this process, that never navigates between documents: WebKit's
+    // caches of earlier pages and fetched resources would only hold copies of what the asset table holds.
+    webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
     // Registered AND marked secure and CORS-enabled: without the marks WebKit bypasses the
     // handler for top-level navigations, and fetch() from the page is refused.
