@@ -87,7 +87,11 @@ async function whenReachable(host, read, description) {
 
 /**
  * Moves the sounding track to `LEAD_S` before its end the way a listener does: a click on the player bar's
- * progress bar at that place, so the move takes the player's own road to the deck.
+ * progress bar at that place, so the move takes the player's own road to the deck. The page then watches
+ * the deck itself for the moment it plays on from its new place: moving from one look to the next (looks
+ * at least 100 ms apart), not merely past it (a stalled deck runs a second on at once and then stands
+ * still). It looks on every media event and every 25 ms, so the moment is the deck's own and not delayed
+ * by the round trips of the test's reads, which grow long on a loaded machine.
  */
 function seekNearEnd(host) {
   return host.evaluate(`
@@ -98,8 +102,39 @@ function seekNearEnd(host) {
     const { left, top, width, height } = bar.getBoundingClientRect();
     if (!(width > 0)) return null;
     const at = Date.now();
+    const watch = { playingOnAt: null, landed: null };
+    window.__soakSeekWatch = watch;
+    let earlier = null;
+    const events = ['timeupdate', 'playing', 'seeked'];
+    /* One look: true once the deck has played on (or a newer move took over the watch). */
+    const look = () => {
+      if (watch.playingOnAt !== null || window.__soakSeekWatch !== watch) return true;
+      const now = Date.now();
+      const time = deck.paused ? null : deck.currentTime;
+      if (time === null) {
+        earlier = null;
+      } else if (earlier === null) {
+        earlier = { at: now, time };
+      } else if (now - earlier.at >= 100) {
+        if (earlier.time > target + 0.05 && time > earlier.time + 0.05) {
+          watch.playingOnAt = now;
+          watch.landed = time;
+          return true;
+        }
+        earlier = { at: now, time };
+      }
+      return false;
+    };
+    const onMediaEvent = () => {
+      if (look()) for (const type of events) deck.removeEventListener(type, onMediaEvent);
+    };
+    const poll = () => {
+      if (!look()) setTimeout(poll, 25);
+    };
+    for (const type of events) deck.addEventListener(type, onMediaEvent);
     const clientX = left + (width * target) / deck.duration;
     bar.dispatchEvent(new MouseEvent('click', { bubbles: true, clientX, clientY: top + height / 2 }));
+    poll();
     return { at, deck: deck.dataset.deck, target };`);
 }
 
@@ -116,6 +151,7 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
   const changes = []; // {doneAt (recording seconds), from, to}
   let playPressed = 0;
   const seekMisses = []; // seeks that landed far past their target
+  const seekSilences = []; // seconds from each move of a playing track to its playing on, as the page reports it
   let pcm = null;
   try {
     host = await DrivenHost.start(home, { name: 'soak' });
@@ -183,24 +219,23 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
         }
         const seek = await whenReachable(host, () => seekNearEnd(host), 'a sounding deck to move near its end');
         // The silence of a seek is the listener's own doing; it lasts until the deck plays on from its new
-        // place: moving from one look to the next, not merely past it (a stalled deck runs a second on at once
-        // and then stands still).
-        let before = null;
-        const moved = await waitUntil('the moved deck to play on', async () => {
-          const state = await sample();
-          const deck = state.decks.find((d) => d.deck === seek.deck && !d.paused);
-          const last = before;
-          before = deck ? deck.time : null;
-          return deck && last !== null && last > seek.target + 0.05 && deck.time > last + 0.05 ? state : null;
+        // place, as the page's own watch saw it.
+        const watched = await waitUntil('the moved deck to play on', async () => {
+          // Read the page meanwhile too: the judge places the music's own quiet moments from these readings.
+          await sample();
+          const watch = await host.evaluate('return window.__soakSeekWatch ?? null;').catch(() => null);
+          return watch && watch.playingOnAt !== null ? watch : null;
         }, { timeoutMs: 15_000, intervalMs: 100 });
-        const seekSilence = moved.rec - recorder.at(seek.at);
+        const movedAt = recorder.at(watched.playingOnAt);
+        const seekSilence = movedAt - recorder.at(seek.at);
+        seekSilences.push(+seekSilence.toFixed(2));
         // WebKitGTK now and then lands a seek of a playing deck far past its target, at the very end of the
         // file: that track then ends without the time a crossfade needs, and the change is an abrupt one.
-        const landed = moved.decks.find((d) => d.deck === seek.deck).time;
+        const landed = watched.landed;
         const missed = landed > seek.target + 3;
-        if (missed) seekMisses.push({ at: +moved.rec.toFixed(2), target: +seek.target.toFixed(2), landed: +landed.toFixed(2) });
+        if (missed) seekMisses.push({ at: +movedAt.toFixed(2), target: +seek.target.toFixed(2), landed: +landed.toFixed(2) });
         assert.ok(seekSilence < SEEK_HEARD_WITHIN_S, `a moved track plays on within ${SEEK_HEARD_WITHIN_S} s (${seekSilence.toFixed(2)} s)`);
-        deliberate.push([recorder.at(seek.at) - 0.5, moved.rec + 0.3]);
+        deliberate.push([recorder.at(seek.at) - 0.5, movedAt + 0.3]);
         // The change: the title shown moves on within the lead time and the crossfade.
         const changed = await waitUntil('the next track', async () => {
           const state = await sample();
@@ -236,6 +271,7 @@ test(`continuous playback: ${LONG ? `${SOAK_MINUTES} minutes left alone` : `${CH
   writeFileSync(join(artefacts, 'run.json'), JSON.stringify(run));
   const report = judgeRun({ ...run, pcm, tracks: loadTracks(catalogue, webPublic) });
   report.seekMisses = seekMisses;
+  report.seekSilences = seekSilences;
   writeFileSync(join(artefacts, 'report.json'), JSON.stringify(report, null, 1));
   console.log(`[soak] ${JSON.stringify({ ...report, changes: report.changes.length })}`);
   for (const change of report.changes) console.log(`[soak] change ${JSON.stringify(change)}`);
