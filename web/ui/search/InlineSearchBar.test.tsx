@@ -1,6 +1,6 @@
 import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { MemoryRouter, useLocation } from 'react-router';
+import { MemoryRouter, useLocation } from '../router';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { setUsageEventSink } from '../../core/usage/recorder';
 import { InlineSearchBar, type InlineSearchBarProps } from './InlineSearchBar';
