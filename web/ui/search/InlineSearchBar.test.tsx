@@ -233,11 +233,13 @@ describe('InlineSearchBar before its matching has arrived', () => {
       return importOriginal();
     });
     const fresh = await import('./InlineSearchBar');
+    // The bar was imported afresh, and with it the router: its router must come from the same modules.
+    const freshRouter = await import('../router');
     const user = userEvent.setup();
     render(
-      <MemoryRouter>
+      <freshRouter.MemoryRouter>
         <fresh.InlineSearchBar speechRecognizer={null} onChooseTrack={vi.fn()} onChoosePlaylist={vi.fn()} onChooseGenre={vi.fn()} />
-      </MemoryRouter>,
+      </freshRouter.MemoryRouter>,
     );
     await user.type(field(), 'qwxv');
     expect(screen.getByRole('combobox')).toHaveAttribute('aria-expanded', 'true');
