@@ -9,7 +9,7 @@ import { startAudioHarness } from './support/audioHarness.mjs';
 
 let harness;
 test.beforeAll(async () => {
-  harness = await startAudioHarness({ prebundle: ['react-router', 'lucide-react', 'fuse.js'] });
+  harness = await startAudioHarness({ prebundle: ['lucide-react', 'fuse.js'] });
 });
 test.afterAll(async () => {
   await harness?.close();

@@ -4,7 +4,7 @@
  * start-up hooks are rendered beside the application by the entry point.)
  */
 import type { ErrorInfo, ReactNode } from 'react';
-import { BrowserRouter } from 'react-router';
+import { BrowserRouter } from './router';
 import { AuthProvider, type AuthProviderProps } from '../account/auth/AuthProvider';
 import { RpcProvider } from '../account/rpc/RpcProvider';
 import type { RpcClient } from '../account/rpc/rpcClient';

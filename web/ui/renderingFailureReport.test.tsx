@@ -1,5 +1,5 @@
 import { render, screen, waitFor } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { MemoryRouter } from './router';
 import { installFakeHost, type FakeHost } from '../bridge/testing/fakeHost';
 import { AppProviders } from './App';
 

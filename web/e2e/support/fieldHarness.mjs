@@ -126,7 +126,6 @@ export async function startFieldHarness() {
         'react/jsx-runtime',
         'react/jsx-dev-runtime',
         'react-dom/client',
-        'react-router',
         '@tanstack/react-query',
         '@tanstack/react-virtual',
         '@trpc/client',

@@ -1,7 +1,7 @@
 // Field mode alone, from the source tree, for its page test: signed in as the guest, talking to the
 // service and the company directory at the loopback origins the test gives.
 import { createRoot } from 'react-dom/client';
-import { MemoryRouter, Route, Routes } from 'react-router';
+import { MemoryRouter, Route, Routes } from '../../ui/router';
 import { AuthProvider } from '/account/auth/AuthProvider.tsx';
 import { searchCompanies } from '/account/directory/companyDirectory.ts';
 import { nearbyCandidates } from '/account/field/quickAdd.ts';

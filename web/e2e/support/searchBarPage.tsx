@@ -1,7 +1,7 @@
 // The home page's search bar alone, from the source tree, for its page test: the choices it hands to its
 // page are collected in `chosen`; `installFakeSpeech` stands in for the web view's speech recogniser.
 import { createRoot } from 'react-dom/client';
-import { BrowserRouter } from 'react-router';
+import { BrowserRouter } from '../../ui/router';
 import { InlineSearchBar } from '/ui/search/InlineSearchBar.tsx';
 import '/ui/styles.css';
 

@@ -1,6 +1,6 @@
 // /auth/callback: waits for the first session check, then goes home or to the sign-in page.
 import { useEffect } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { useAuth } from '../../account/auth/AuthProvider';
 
 export default function AuthCallback() {

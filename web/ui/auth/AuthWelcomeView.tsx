@@ -1,5 +1,5 @@
 // /auth/welcome: the account is active; one button into the application.
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { ArrowRight, ListMusic, ShieldCheck } from 'lucide-react';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { AuthPage, SuccessPanel } from './AuthCard';

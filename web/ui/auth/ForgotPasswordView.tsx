@@ -1,6 +1,6 @@
 // /auth/forgot-password: asks for a reset e-mail.
 import { useRef, useState, type FormEvent } from 'react';
-import { Link } from 'react-router';
+import { Link } from '../router';
 import { ArrowRight } from 'lucide-react';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { AuthPage, ErrorLine, Spinner, SuccessPanel } from './AuthCard';

@@ -1,7 +1,7 @@
 // /login: the sign-in page. As the guest it only says so; with the hosted service it signs in by
 // e-mail and password (or Google), or tells the user that an e-mail was sent to set a password.
 import { useRef, useState, type FormEvent } from 'react';
-import { Link, useNavigate } from 'react-router';
+import { Link, useNavigate } from '../router';
 import { AudioLines, Eye, EyeOff, Infinity as InfinityIcon, ShieldCheck } from 'lucide-react';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { notify } from '../../core/notices/notices';

@@ -1,6 +1,6 @@
 // /auth/set-password and /auth/reset-password: choose a password (first one, or a new one).
 import { useEffect, useRef, useState, type FormEvent } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { Eye, EyeOff } from 'lucide-react';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { notify } from '../../core/notices/notices';

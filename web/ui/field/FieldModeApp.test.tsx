@@ -2,7 +2,7 @@
 // name order, the filters, the row menu, the detail sheet with its actions and note.
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { MemoryRouter, Route, Routes } from 'react-router';
+import { MemoryRouter, Route, Routes } from '../router';
 import { toast } from 'sonner';
 import { AuthProvider, type AuthProviderProps } from '../../account/auth/AuthProvider';
 import type { HostedAuthClient } from '../../account/auth/hostedClient';

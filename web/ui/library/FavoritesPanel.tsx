@@ -1,6 +1,6 @@
 // "Favoris": the liked tracks, sortable, each with a button that unlikes it.
 import { useMemo, useSyncExternalStore } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { getLikedTracks, subscribeLikedTracks } from '../../core/player/likedTracks';
 import type { Track } from '../../core/tracks';
 import { EmptyState } from '../components/EmptyState';

@@ -1,6 +1,6 @@
 // "Historique": the tracks played lately, newest first, with their play date; the whole list can be cleared.
 import { useMemo, useSyncExternalStore } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { History } from 'lucide-react';
 import { clearHistory, getHistory, subscribeHistory } from '../../core/player/history';
 import { NOTICES } from '../../core/notices/notices';

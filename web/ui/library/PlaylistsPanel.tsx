@@ -3,7 +3,7 @@
  * A row shows which playlist the playing track belongs to; rows do not navigate.
  */
 import { useMemo, useState, type FormEvent } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { CONFIG } from '../../core/config';
 import { NOTICES } from '../../core/notices/notices';
 import { useLikedPlaylists } from '../../core/playlists/likedPlaylists';

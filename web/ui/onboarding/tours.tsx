@@ -3,7 +3,7 @@
  * the wide layout while a track is current) and the playlist tour of a curated playlist.
  */
 import { useCallback, useState } from 'react';
-import { useLocation } from 'react-router';
+import { useLocation } from '../router';
 import { isPlayerTourNeeded, isPlaylistTourNeeded, markPlayerTourCompleted, markPlaylistTourCompleted } from '../../core/onboarding/flags';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { usePlayerStore } from '../../core/stores/playerStore';

@@ -3,7 +3,7 @@
  * "▶" on its cover plays it from the first track.
  */
 import { useMemo, type KeyboardEvent } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { CURATED_PLAYLISTS, tracksForIds, type CuratedPlaylist, type Track } from '../../core/tracks';
 import { PlaylistCover } from '../components/PlaylistCover';
 import type { ShownPlaylist } from './shownPlaylist';

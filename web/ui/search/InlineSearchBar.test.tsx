@@ -1,6 +1,6 @@
 import { act, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { MemoryRouter, useLocation } from 'react-router';
+import { MemoryRouter, useLocation } from '../router';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { setUsageEventSink } from '../../core/usage/recorder';
 import { InlineSearchBar, type InlineSearchBarProps } from './InlineSearchBar';
@@ -233,11 +233,13 @@ describe('InlineSearchBar before its matching has arrived', () => {
       return importOriginal();
     });
     const fresh = await import('./InlineSearchBar');
+    // The bar was imported afresh, and with it the router: its router must come from the same modules.
+    const freshRouter = await import('../router');
     const user = userEvent.setup();
     render(
-      <MemoryRouter>
+      <freshRouter.MemoryRouter>
         <fresh.InlineSearchBar speechRecognizer={null} onChooseTrack={vi.fn()} onChoosePlaylist={vi.fn()} onChooseGenre={vi.fn()} />
-      </MemoryRouter>,
+      </freshRouter.MemoryRouter>,
     );
     await user.type(field(), 'qwxv');
     expect(screen.getByRole('combobox')).toHaveAttribute('aria-expanded', 'true');

@@ -16,7 +16,7 @@ import {
   type KeyboardEvent,
   type MouseEvent as ReactMouseEvent,
 } from 'react';
-import { useSearchParams } from 'react-router';
+import { useSearchParams } from '../router';
 import { Clock, Mic, MicOff, Search, X } from 'lucide-react';
 import { useUserPlaylists } from '../../core/playlists/userPlaylists';
 import { CURATED_PLAYLISTS, TRACKS, genreName, type Track } from '../../core/tracks';

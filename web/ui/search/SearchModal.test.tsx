@@ -1,6 +1,6 @@
 import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { MemoryRouter, useLocation } from 'react-router';
+import { MemoryRouter, useLocation } from '../router';
 import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
 import { setUsageEventSink } from '../../core/usage/recorder';

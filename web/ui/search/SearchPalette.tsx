@@ -4,7 +4,7 @@
  * (its dialog and its fuzzy matchers) is fetched the first time it opens, then stays mounted.
  */
 import { lazy, Suspense, useState } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { useUIStore, type OpenedPlaylist } from '../../core/stores/uiStore';
 import type { Genre, Track } from '../../core/tracks';
 import { useOpenPlaylist } from '../shell/openPlaylist';

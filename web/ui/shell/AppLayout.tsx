@@ -5,7 +5,7 @@
  */
 import { Suspense } from 'react';
 import { Menu, X } from 'lucide-react';
-import { Route, Routes } from 'react-router';
+import { Route, Routes } from '../router';
 import { useUIStore } from '../../core/stores/uiStore';
 import { BottomTabs } from './BottomTabs';
 import { MigrationBanner } from './MigrationBanner';

@@ -4,7 +4,7 @@
  * the overlays and the other slots, and the notice area — in that order.
  */
 import { lazy, Suspense, useEffect } from 'react';
-import { Route, Routes, useLocation, useNavigate, useSearchParams } from 'react-router';
+import { Route, Routes, useLocation, useNavigate, useSearchParams } from '../router';
 import { useLibraryMigration } from '../../account/library/useLibraryMigration';
 import { useLikeSync } from '../../account/library/useLikeSync';
 import { usePendingIdentityUpload } from '../../account/onboarding/usePendingIdentityUpload';

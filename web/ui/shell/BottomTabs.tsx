@@ -1,6 +1,6 @@
 // The phone layout's tab bar.
 import { CalendarClock, Ellipsis, House, Library } from 'lucide-react';
-import { NavLink } from 'react-router';
+import { NavLink } from '../router';
 import { haptic } from '../components/haptics';
 
 const TABS = [

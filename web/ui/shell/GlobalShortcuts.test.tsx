@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { MemoryRouter, Route, Routes, useLocation } from '../router';
 import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';
 import { GlobalShortcuts } from './GlobalShortcuts';

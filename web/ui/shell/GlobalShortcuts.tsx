@@ -4,7 +4,7 @@
  * The two that lead elsewhere hold still while the locked employee screen guards its exit.
  */
 import { useEffect } from 'react';
-import { useLocation, useNavigate } from 'react-router';
+import { useLocation, useNavigate } from '../router';
 import { useUIStore } from '../../core/stores/uiStore';
 import { isExitGuarded } from '../employee/exitGuard';
 import { playbackCommands } from './playerPort';

@@ -1,6 +1,6 @@
 import { act, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { MemoryRouter, Route, Routes, useLocation } from '../router';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { useUIStore } from '../../core/stores/uiStore';
 import { MIGRATION_BANNER_QUIET_MS, MigrationBanner } from './MigrationBanner';

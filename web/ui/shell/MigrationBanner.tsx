@@ -4,7 +4,7 @@
  * when the flag is set again.
  */
 import { useEffect } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { STORAGE_KEYS, readKey } from '../../core/storage/keys';
 import { writeText } from '../../core/storage/storage';
 import { useUIStore } from '../../core/stores/uiStore';

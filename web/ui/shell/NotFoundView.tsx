@@ -1,4 +1,4 @@
-import { Link } from 'react-router';
+import { Link } from '../router';
 
 export default function NotFoundView() {
   return (

@@ -1,5 +1,5 @@
 import { useEffect, type ReactNode } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { useAuth } from '../../account/auth/AuthProvider';
 
 /** The application for a signed-in user (the guest included); otherwise the sign-in page. */

@@ -4,7 +4,7 @@
  */
 import { useMemo, useState, type FormEvent, type MouseEvent, type ReactNode } from 'react';
 import { CalendarClock, Compass, Heart, House, Library, Plus, Radio, Settings, ShieldCheck, Users } from 'lucide-react';
-import { Link, useLocation, useNavigate } from 'react-router';
+import { Link, useLocation, useNavigate } from '../router';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';

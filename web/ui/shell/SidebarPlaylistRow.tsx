@@ -2,7 +2,7 @@
 // handle its drag listeners; until that list is loaded the same row is drawn without them.
 import type { ButtonHTMLAttributes, CSSProperties, Ref } from 'react';
 import { GripVertical } from 'lucide-react';
-import { Link } from 'react-router';
+import { Link } from '../router';
 import { PlaylistCover } from '../components/PlaylistCover';
 import type { SidebarPlaylist } from './libraryPort';
 

@@ -1,6 +1,6 @@
 // The shell's "open playlist": make the record current, record the opening, go to its page.
 import { useCallback } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { useUIStore, type OpenedPlaylist } from '../../core/stores/uiStore';
 import { recordUsageEvent } from '../../core/usage/recorder';
 

@@ -4,7 +4,7 @@
  * already follows its display rules; the components that fill them arrive with their own features.
  */
 import { useState, type ReactNode } from 'react';
-import { useLocation } from 'react-router';
+import { useLocation } from '../router';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { PlayerDecks } from '../../core/player/PlayerDecks';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';

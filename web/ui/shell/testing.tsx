@@ -1,6 +1,6 @@
 // Mounts the whole application at an address inside a memory router, for tests.
 import { render } from '@testing-library/react';
-import { MemoryRouter, useLocation } from 'react-router';
+import { MemoryRouter, useLocation } from '../router';
 import type { AuthProviderProps } from '../../account/auth/AuthProvider';
 import type { RpcClient } from '../../account/rpc/rpcClient';
 import { AppProviders } from '../App';

@@ -5,7 +5,7 @@
  */
 import { ArrowLeft, Search, X } from 'lucide-react';
 import { useMemo } from 'react';
-import { Link, useNavigate, useSearchParams } from 'react-router';
+import { Link, useNavigate, useSearchParams } from '../router';
 import { usePlayer } from '../../core/player/PlayerProvider';
 import { useAllPlaylists } from '../../core/playlists/allPlaylists';
 import { CURATED_PLAYLISTS, tracksForIds, type CuratedPlaylist } from '../../core/tracks';

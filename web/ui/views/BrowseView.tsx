@@ -4,7 +4,7 @@
  */
 import { Search } from 'lucide-react';
 import { useMemo } from 'react';
-import { useSearchParams } from 'react-router';
+import { useSearchParams } from '../router';
 import { usePlayer } from '../../core/player/PlayerProvider';
 import { GENRES, TRACKS } from '../../core/tracks';
 import { Cover } from '../Cover';

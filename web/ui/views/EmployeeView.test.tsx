@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { MemoryRouter, Route, Routes, useLocation } from '../router';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { usePlayerStore } from '../../core/stores/playerStore';
 import { useUIStore } from '../../core/stores/uiStore';

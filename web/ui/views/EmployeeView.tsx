@@ -4,7 +4,7 @@
  * input. Once a PIN exists, the locked screen is left only by unlocking it (then "Sortir").
  */
 import { useCallback, useEffect } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { useWakeLock } from '../../core/audio/useWakeLock';
 import { usePlayer } from '../../core/player/PlayerProvider';
 import { useUIStore } from '../../core/stores/uiStore';

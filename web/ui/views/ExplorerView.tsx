@@ -3,7 +3,7 @@
  * Derived lists are computed once per visit; the season is read when the page renders.
  */
 import { useMemo } from 'react';
-import { Link, useNavigate, useSearchParams } from 'react-router';
+import { Link, useNavigate, useSearchParams } from '../router';
 import { usePlayer } from '../../core/player/PlayerProvider';
 import { CURATED_PLAYLISTS, TRACKS, type CuratedPlaylist, type Track } from '../../core/tracks';
 import { Cover } from '../Cover';

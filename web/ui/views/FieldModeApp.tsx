@@ -3,7 +3,7 @@
  * own access: signed in, a field user, and a build with the hosted service (its records live there).
  */
 import { useEffect, useState } from 'react';
-import { Link, Navigate } from 'react-router';
+import { Link, Navigate } from '../router';
 import { useAuth } from '../../account/auth/AuthProvider';
 import { fieldAccess } from '../../account/field/fieldAccess';
 import { keepScreenAwake } from '../../account/field/keepAwake';

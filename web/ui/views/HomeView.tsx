@@ -4,7 +4,7 @@
  * playlists with their generated track lists, and the first tracks of the catalogue.
  */
 import { lazy, Suspense, useMemo, useState, useSyncExternalStore } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { useHostedServiceReady } from '../../account/rpc/hostedService';
 import { getHistory, subscribeHistory } from '../../core/player/history';
 import { usePlayerActions } from '../../core/player/PlayerProvider';

@@ -4,7 +4,7 @@
  * while shown. `k` and Escape leave it through the global shortcuts; the player keeps playing meanwhile.
  */
 import { useState } from 'react';
-import { useNavigate } from 'react-router';
+import { useNavigate } from '../router';
 import { useWakeLock } from '../../core/audio/useWakeLock';
 import { CONFIG } from '../../core/config';
 import { genreName, gradientForName, type Track } from '../../core/tracks';

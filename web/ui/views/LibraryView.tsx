@@ -6,7 +6,7 @@
  * the page stays open, across tab changes.
  */
 import { useCallback, useEffect, useState, type KeyboardEvent } from 'react';
-import { useLocation, useParams, useSearchParams } from 'react-router';
+import { useLocation, useParams, useSearchParams } from '../router';
 import { Ban, Clock, Heart, ListMusic, Sparkles, type LucideIcon } from 'lucide-react';
 import type { DefaultPlaylist } from '../../account/rpc/rpcContract';
 import { usePlayerActions } from '../../core/player/PlayerProvider';

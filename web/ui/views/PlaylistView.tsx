@@ -3,7 +3,7 @@
  * the bulk-actions menu, the track list and similar playlists. Opening it makes it the current playlist.
  */
 import { useCallback, useEffect, useMemo, useState } from 'react';
-import { useNavigate, useParams } from 'react-router';
+import { useNavigate, useParams } from '../router';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import { usePlayer } from '../../core/player/PlayerProvider';
 import { useLikedPlaylists } from '../../core/playlists/likedPlaylists';

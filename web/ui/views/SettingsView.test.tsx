@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { MemoryRouter } from '../router';
 import type { AudioEngine } from '../../core/audio/AudioEngine';
 import { useAudioGraph } from '../../core/audio/AudioGraphContext';
 import { EQ_PRESETS } from '../../core/audio/equalizer';
