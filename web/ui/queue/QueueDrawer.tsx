@@ -3,7 +3,7 @@
  * then the rest of the current list) and what played recently. Opened and closed through the interface
  * store; the shell mounts it on its first opening and keeps it so that the closing slide plays.
  */
-import { useEffect, useRef, type RefObject } from 'react';
+import { useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
 import { AnimatePresence, MotionConfig, motion } from 'motion/react';
 import { Trash2, X } from 'lucide-react';
 import { NOTICES } from '../../core/notices/notices';
@@ -20,8 +20,10 @@ export const QUEUE_OPEN_CLASS = 'queue-open';
 
 const SLIDE = { type: 'spring', duration: 0.4, bounce: 0.05 } as const;
 
+// Set in the same commit as the drawer itself, before the browser paints: the page makes room in the very frame
+// the drawer appears, instead of one frame later under it.
 function useBodyClassWhile(active: boolean, className: string): void {
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (!active) return;
     document.body.classList.add(className);
     return () => document.body.classList.remove(className);
