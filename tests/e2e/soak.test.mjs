@@ -98,7 +98,11 @@ function seekNearEnd(host) {
     const deck = [...document.querySelectorAll('audio[data-deck]')].find((d) => !d.paused && d.duration > 0);
     const bar = document.querySelector('[role="slider"][aria-label="Progression de la piste"]');
     if (!deck || !bar) return null;
-    const target = Math.max(0, deck.duration - ${LEAD_S});
+    /* The bar's own length: until the deck has told the player its duration, the bar measures the track's
+       length from the catalogue, and a click lands at that share of it, not of the deck's. */
+    const length = Number(bar.getAttribute('aria-valuemax'));
+    if (!(length > ${LEAD_S})) return null;
+    const target = length - ${LEAD_S};
     const { left, top, width, height } = bar.getBoundingClientRect();
     if (!(width > 0)) return null;
     const at = Date.now();
@@ -132,7 +136,7 @@ function seekNearEnd(host) {
       if (!look()) setTimeout(poll, 25);
     };
     for (const type of events) deck.addEventListener(type, onMediaEvent);
-    const clientX = left + (width * target) / deck.duration;
+    const clientX = left + (width * target) / length;
     bar.dispatchEvent(new MouseEvent('click', { bubbles: true, clientX, clientY: top + height / 2 }));
     poll();
     return { at, deck: deck.dataset.deck, target };`);
