@@ -54,8 +54,12 @@ export const QUEUED_AHEAD_S = 1.2;
 export const STOOD_STILL_MS = 600;
 /** How long a started deck may take to play past what the backend queues. */
 export const KEEPS_PLAYING_CONFIRM_MS = 4000;
-/** A started deck whose position has not moved at all by then will not (a fresh load plays within 0.2 s). */
-export const FIRST_MOVE_MS = 1500;
+/**
+ * A started deck whose position has not moved at all by then will not: a fresh load plays within 0.2 s on a
+ * quiet machine, while one that stands still stays so until loaded again, and every moment waited here is
+ * silence a listener hears after moving the track.
+ */
+export const FIRST_MOVE_MS = 1000;
 
 /**
  * The stricter check for a deck that must go on sounding on its own: true once its position has moved past
