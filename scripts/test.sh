@@ -28,7 +28,8 @@ suite() {
 }
 
 # The lines of a suite's log that name what failed: CTest's list of failed tests, the failed checks of the
-# host's node:test files (TAP), Vitest's failed files and tests, Playwright's failed tests, lint and type errors. Colour codes are stripped.
+# host's node:test files (TAP), Vitest's failed files and tests, Playwright's failed tests, lint and type
+# errors. Colour codes are stripped.
 failure_lines() {
   sed -e 's/\x1b\[[0-9;]*m//g' "$1" |
     awk '
