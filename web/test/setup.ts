@@ -2,9 +2,10 @@ import '@testing-library/jest-dom/vitest';
 import { afterEach, vi } from 'vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { fixedMediaQueryList } from './mediaQueries';
+import { CONDITION_WAIT_MS } from './waitUntil';
 
 // waitFor and findBy wait on their condition; on two loaded cores a render can take more than the default second.
-configure({ asyncUtilTimeout: 10_000 });
+configure({ asyncUtilTimeout: CONDITION_WAIT_MS });
 
 // jsdom has no media queries; components that ask get "no match" (a dark, wide, motion-tolerant screen).
 if (typeof window !== 'undefined' && typeof window.matchMedia !== 'function') {
