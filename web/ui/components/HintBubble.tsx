@@ -1,13 +1,13 @@
 /**
- * The bubble of a contextual hint, beside the anchor its hint owns: placed by the floating-position
- * library (flipped and shifted to stay on screen, following scrolls and resizes), with an arrow toward
- * the anchor. A module of its own, fetched only when a hint is shown. It takes no focus; Escape, a press
+ * The bubble of a contextual hint, beside the anchor its hint owns: flipped and slid to stay on screen,
+ * following scrolls, resizes and changes of the anchor's or the bubble's size, with an arrow toward the
+ * anchor. A module of its own, fetched only when a hint is shown. It takes no focus; Escape, a press
  * or focus outside it hides it.
  */
-import { arrow, autoUpdate, computePosition, flip, offset, shift, type Placement } from '@floating-ui/dom';
 import { X } from 'lucide-react';
 import { useEffect, useId, useLayoutEffect, useRef, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
+import { placeBubble, type Side } from './bubblePlacement';
 
 export interface HintBubbleProps {
   anchorRef: RefObject<HTMLElement | null>;
@@ -25,8 +25,6 @@ const GAP = 8;
 const ARROW_WIDTH = 10;
 const ARROW_HEIGHT = 5;
 
-type Side = HintBubbleProps['side'];
-
 /** The arrow sits on the bubble's edge facing the anchor, pointing at it. */
 const ARROW_EDGE: Record<Side, { edge: Side; transform: string; origin: string }> = {
   top: { edge: 'bottom', transform: 'translateY(100%)', origin: '' },
@@ -35,8 +33,24 @@ const ARROW_EDGE: Record<Side, { edge: Side; transform: string; origin: string }
   left: { edge: 'right', transform: 'translateY(50%) rotate(-90deg) translateX(50%)', origin: '100% 0' },
 };
 
-function sideOf(placement: Placement): Side {
-  return placement.split('-')[0] as Side;
+/** Calls `place` now, then once per frame at most after any scroll, resize or size change around the bubble. */
+function followLayout(anchor: HTMLElement, bubble: HTMLElement, place: () => void): () => void {
+  let frame = 0;
+  const schedule = () => {
+    if (frame === 0) frame = requestAnimationFrame(() => ((frame = 0), place()));
+  };
+  place();
+  window.addEventListener('scroll', schedule, { capture: true, passive: true });
+  window.addEventListener('resize', schedule);
+  const resizes = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(schedule);
+  resizes?.observe(anchor);
+  resizes?.observe(bubble);
+  return () => {
+    cancelAnimationFrame(frame);
+    window.removeEventListener('scroll', schedule, { capture: true });
+    window.removeEventListener('resize', schedule);
+    resizes?.disconnect();
+  };
 }
 
 /** Follows the anchor: places the bubble and its arrow now and after every scroll, resize or layout change. */
@@ -51,35 +65,34 @@ function useBubblePlacement(
     const bubble = bubbleRef.current;
     const tip = arrowRef.current;
     if (!anchor || !bubble || !tip) return;
-    let current = true;
     const place = () => {
-      void computePosition(anchor, bubble, {
-        placement: side,
-        strategy: 'fixed',
-        middleware: [offset(GAP + ARROW_HEIGHT), flip(), shift(), arrow({ element: tip })],
-      }).then(({ x, y, placement, middlewareData }) => {
-        if (!current) return;
-        Object.assign(bubble.style, { left: `${x}px`, top: `${y}px`, visibility: 'visible' });
-        const placedSide = sideOf(placement);
-        bubble.dataset.side = placedSide;
-        const { edge, transform, origin } = ARROW_EDGE[placedSide];
-        const along = middlewareData.arrow;
-        Object.assign(tip.style, {
-          left: along?.x === undefined ? '' : `${along.x}px`,
-          top: along?.y === undefined ? '' : `${along.y}px`,
-          right: '',
-          bottom: '',
-          [edge]: '0',
-          transform,
-          transformOrigin: origin,
-        });
+      const {
+        x,
+        y,
+        side: placedSide,
+        arrow,
+      } = placeBubble(
+        anchor.getBoundingClientRect(),
+        bubble.getBoundingClientRect(),
+        { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight },
+        side,
+        { gap: GAP + ARROW_HEIGHT, arrow: { width: tip.offsetWidth, height: tip.offsetHeight } },
+      );
+      Object.assign(bubble.style, { left: `${x}px`, top: `${y}px`, visibility: 'visible' });
+      bubble.dataset.side = placedSide;
+      const { edge, transform, origin } = ARROW_EDGE[placedSide];
+      const alongTopEdge = placedSide === 'top' || placedSide === 'bottom';
+      Object.assign(tip.style, {
+        left: alongTopEdge ? `${arrow}px` : '',
+        top: alongTopEdge ? '' : `${arrow}px`,
+        right: '',
+        bottom: '',
+        [edge]: '0',
+        transform,
+        transformOrigin: origin,
       });
     };
-    const stop = autoUpdate(anchor, bubble, place);
-    return () => {
-      current = false;
-      stop();
-    };
+    return followLayout(anchor, bubble, place);
   }, [anchorRef, bubbleRef, arrowRef, side]);
 }
 
