@@ -20,6 +20,7 @@
 #include "core/security_policy.h"
 #include "platform/image_pages.h"
 #include "shell/gtk/screens.h"
+#include "shell/gtk/software_rendering.h"
 #include "shell/gtk/system_theme.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/tray.h"
@@ -177,9 +178,6 @@ class GtkWindowHandle final : public Window {
   std::function<void()> on_changed_;
 };
 
-// Whether this process set GDK_GL itself (see run()).
-bool g_disabled_gdk_gl = false;
-
 class GtkShell final : public Shell, public WebViewBackend {
  public:
   explicit GtkShell(const ShellConfig& config)
@@ -322,7 +320,7 @@ class GtkShell final : public Shell, public WebViewBackend {
     GError* error = nullptr;
     // What this process set for itself is not handed to the applications it opens.
     GAppLaunchContext* launch = g_app_launch_context_new();
-    if (g_disabled_gdk_gl) g_app_launch_context_unsetenv(launch, "GDK_GL");
+    gtk::leave_out_of(launch);
     const gboolean opened = g_app_info_launch_default_for_uri(url.c_str(), launch, &error);
     g_object_unref(launch);
     if (error != nullptr) {
@@ -552,13 +550,7 @@ bool automation_requested(std::span<const std::string_view> args) {
 }
 
 int run(const ShellConfig& config, const SetupStep& setup) {
-  // Without a GPU the window is drawn in software and nothing of the host draws with OpenGL; GDK would
-  // still load the software rasteriser (Mesa and LLVM) on opening the display to list its GL visuals:
-  // about 150 ms of start-up and megabytes of this process. A GDK_GL set by the user is kept.
-  if (!config.accelerated_compositing && g_getenv("GDK_GL") == nullptr) {
-    g_setenv("GDK_GL", "disable", TRUE);
-    g_disabled_gdk_gl = true;
-  }
+  if (!config.accelerated_compositing) gtk::avoid_opengl_without_gpu();
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "%s: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set?\n",
                  build::kProductName);
