@@ -32,7 +32,9 @@ std::vector<const char*>& set_here() {
 
 void avoid_opengl_without_gpu() {
   for (const Setting& setting : kSettings) {
-    if (g_getenv(setting.name) != nullptr) continue;
+    // The same value counts as this program's own: a restart (process.restart) inherits what it set.
+    const char* current = g_getenv(setting.name);
+    if (current != nullptr && g_strcmp0(current, setting.value) != 0) continue;
     g_setenv(setting.name, setting.value, TRUE);
     set_here().push_back(setting.name);
   }

@@ -7,8 +7,8 @@
 // they use: to list the display's GL visuals and to look for a DMA-BUF render device.
 namespace calmeria::shell::gtk {
 
-// Sets the environment that keeps OpenGL out of the host process, before GTK opens the display. Each
-// variable the user set already is kept as it is. The web and network processes inherit it.
+// Sets the environment that keeps OpenGL out of the host process, before GTK opens the display. A
+// variable the user set to another value is kept as it is. The web and network processes inherit it.
 void avoid_opengl_without_gpu();
 
 // Keeps what avoid_opengl_without_gpu() set out of the environment of an application the host opens.
