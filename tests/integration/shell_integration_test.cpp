@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -264,6 +265,80 @@ TEST_F(ShellIntegration, LocalStorageSurvivesARestart) {
   EXPECT_EQ(second->eval("return localStorage.getItem('calmeria:probe')").value, "gardé");
   second->terminate();
   EXPECT_EQ(second->wait_for_exit(15s), 0) << "SIGTERM ends the host normally";
+}
+
+// "55d0c1a2b000-55d0c1a2c000 r--p …": the line that opens a mapping's block in /proc/PID/smaps.
+bool is_mapping_header(const std::string& line) {
+  const std::size_t dash = line.find('-');
+  const std::size_t space = line.find(' ');
+  if (dash == 0 || dash == std::string::npos || space == std::string::npos || dash > space) return false;
+  for (std::size_t i = 0; i < space; ++i) {
+    if (i != dash && !std::isxdigit(static_cast<unsigned char>(line[i]))) return false;
+  }
+  return true;
+}
+
+bool has_gpu_render_node() {
+  std::error_code error;
+  for (fs::directory_iterator it("/dev/dri", error), end; !error && it != end; it.increment(error)) {
+    if (it->path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
+// Resident KiB of the mappings of `file` in process `pid` (the Rss lines of /proc/PID/smaps).
+long resident_kib_of(pid_t pid, const fs::path& file) {
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  const std::string name = fs::canonical(file).string();
+  long total = 0;
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    if (is_mapping_header(line)) {
+      inside = line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0;
+    } else if (inside && line.starts_with("Rss:")) {
+      total += std::stol(line.substr(4));
+    }
+  }
+  return total;
+}
+
+fs::path largest_audio_file() {
+  fs::path largest;
+  for (const auto& item : fs::directory_iterator(fs::path(CALMERIA_WEB_DIST) / "audio")) {
+    if (item.is_regular_file() && (largest.empty() || item.file_size() > fs::file_size(largest)))
+      largest = item.path();
+  }
+  return largest;
+}
+
+TEST_F(ShellIntegration, AServedTrackDoesNotStayInTheHostsMemory) {
+  const fs::path track = largest_audio_file();
+  ASSERT_FALSE(track.empty()) << "the build has no audio file";
+  const long track_kib = static_cast<long>(fs::file_size(track) / 1024);
+  auto host = launch();
+  const long before = resident_kib_of(host->pid(), CALMERIA_PROBE_EXECUTABLE);
+  const auto fetched =
+      host->eval("let total = 0; for (let i = 0; i < 3; i++) total += (await (await fetch('/audio/" +
+                 track.filename().string() + "')).arrayBuffer()).byteLength; return total");
+  ASSERT_TRUE(fetched.ok) << fetched.value;
+  ASSERT_EQ(fetched.value, 3 * fs::file_size(track));
+  // The pages go back once the web view lets go of the last response, soon after the page has it.
+  long grown = 0;
+  for (int i = 0; i < 100; ++i) {
+    grown = resident_kib_of(host->pid(), CALMERIA_PROBE_EXECUTABLE) - before;
+    if (grown < track_kib / 4) break;
+    usleep(50'000);
+  }
+  EXPECT_LT(grown, track_kib / 4) << "KiB of the executable still resident after serving a " << track_kib
+                                  << " KiB track three times";
+}
+
+TEST_F(ShellIntegration, WithoutAGpuTheHostLoadsNoOpenGlDriver) {
+  if (has_gpu_render_node()) GTEST_SKIP() << "this machine has a GPU";
+  auto host = launch();
+  const std::string maps = read_file("/proc/" + std::to_string(host->pid()) + "/maps");
+  for (const char* driver : {"libLLVM", "swrast_dri", "libEGL_mesa", "libGLX_mesa"})
+    EXPECT_EQ(maps.find(driver), std::string::npos) << driver << " is loaded in the host";
 }
 
 }  // namespace

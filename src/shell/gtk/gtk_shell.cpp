@@ -18,7 +18,9 @@
 #include "core/asset_table.h"
 #include "core/embedded_assets.h"
 #include "core/security_policy.h"
+#include "platform/image_pages.h"
 #include "shell/gtk/screens.h"
+#include "shell/gtk/software_rendering.h"
 #include "shell/gtk/system_theme.h"
 #include "shell/gtk/test_hooks.h"
 #include "shell/gtk/tray.h"
@@ -316,7 +318,11 @@ class GtkShell final : public Shell, public WebViewBackend {
 
   bool open_external(const std::string& url) override {
     GError* error = nullptr;
-    const gboolean opened = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error);
+    // What this process set for itself is not handed to the applications it opens.
+    GAppLaunchContext* launch = g_app_launch_context_new();
+    gtk::leave_out_of(launch);
+    const gboolean opened = g_app_info_launch_default_for_uri(url.c_str(), launch, &error);
+    g_object_unref(launch);
     if (error != nullptr) {
       engine_.report(core::LogLevel::kWarning, "[Shell] cannot open " + url + ": " + error->message);
       g_error_free(error);
@@ -364,7 +370,7 @@ class GtkShell final : public Shell, public WebViewBackend {
     // A file stored as it is lives in the executable for the whole process: the web view reads it
     // in place. Decoded bytes belong to the response, freed with the last reference.
     GBytes* bytes = answer.response->body_is_embedded()
-                        ? g_bytes_new_static(body.data(), body.size())
+                        ? embedded_bytes(body)
                         : g_bytes_new_with_free_func(
                               body.data(), body.size(),
                               [](gpointer owned) { delete static_cast<assets::Response*>(owned); },
@@ -378,6 +384,19 @@ class GtkShell final : public Shell, public WebViewBackend {
     g_object_unref(response);
     g_object_unref(stream);
     g_bytes_unref(bytes);
+  }
+
+  // The web view reads an embedded file in place. Once it has read all of it (the last reference goes),
+  // the pages it touched leave this process: a track is megabytes that would otherwise stay resident
+  // for the whole run. They stay in the page cache, so serving the file again costs no disk read.
+  static GBytes* embedded_bytes(std::string_view body) {
+    return g_bytes_new_with_free_func(
+        body.data(), body.size(),
+        [](gpointer data) {
+          const std::unique_ptr<std::string_view> served(static_cast<std::string_view*>(data));
+          platform::release_image_pages(served->data(), served->size());
+        },
+        new std::string_view(body));
   }
 
   static void on_page_message(WebKitUserContentManager* content, WebKitJavascriptResult* result,
@@ -531,6 +550,7 @@ bool automation_requested(std::span<const std::string_view> args) {
 }
 
 int run(const ShellConfig& config, const SetupStep& setup) {
+  if (!config.accelerated_compositing) gtk::avoid_opengl_without_gpu();
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "%s: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set?\n",
                  build::kProductName);
