@@ -3,7 +3,8 @@
 # The package holds the executable in /usr/bin, the desktop entry, the icon in the hicolor theme, the
 # AppStream metainfo, a manual page and the Debian copyright and changelog. Debug information goes to a
 # separate calmeria-dbgsym package (.ddeb); the executable in the .deb is stripped. `Depends` is what
-# dpkg-shlibdeps finds from the linked libraries plus the media and font packages the page needs at run time.
+# dpkg-shlibdeps finds from the linked libraries plus the media and font packages the page needs at run time, and
+# libcurl, which the updater opens itself.
 include(GNUInstallDirs)
 
 set(CALMERIA_PRODUCT_NAME "Calmeria")
@@ -66,8 +67,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "sound")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${CALMERIA_MAKER_DOMAIN}/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# MP3 decoding (good), the base elements, and the colour emoji of the playlist icons.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-noto-color-emoji")
+# MP3 decoding (good), the base elements, and the colour emoji of the playlist icons; libcurl, which the updater
+# opens when it first fetches, so dpkg-shlibdeps does not see it among the linked libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-noto-color-emoji, libcurl4 (>= 7.85.0)")
 # Sound through the desktop's sound server rather than bare ALSA.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-pulseaudio")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -1,12 +1,10 @@
 #include "platform/https_fetch.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <memory>
-#include <mutex>
 
 #include "build_config.h"
+#include "platform/curl_library.h"
 
 namespace calmeria::platform {
 namespace {
@@ -42,10 +40,11 @@ size_t append(char* data, size_t size, size_t count, void* user) {
 FetchResult https_get(std::string_view url, const FetchLimits& limits) {
   if (!has_https_scheme(url)) return std::string("only HTTPS addresses are allowed: ") + std::string(url);
 
-  static std::once_flag init;
-  std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  const CurlLoad& load = load_curl();
+  if (load.library == nullptr) return "the network library could not start: " + load.error;
+  const CurlLibrary& lib = *load.library;
 
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+  std::unique_ptr<CURL, decltype(lib.easy_cleanup)> curl(lib.easy_init(), lib.easy_cleanup);
   if (!curl) return std::string("the network library could not start");
 
   const std::string address(url);
@@ -53,31 +52,31 @@ FetchResult https_get(std::string_view url, const FetchLimits& limits) {
   Sink sink{{}, limits.max_bytes};
   char error[CURL_ERROR_SIZE] = {};
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+  lib.easy_setopt(handle, CURLOPT_URL, address.c_str());
   // The scheme check above is the policy; libcurl enforces it again, on every redirect too.
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.connect_timeout_secs);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.total_timeout_secs);
-  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &append);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+  lib.easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "https");
+  lib.easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  lib.easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+  lib.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib.easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.connect_timeout_secs);
+  lib.easy_setopt(handle, CURLOPT_TIMEOUT, limits.total_timeout_secs);
+  lib.easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
+  lib.easy_setopt(handle, CURLOPT_USERAGENT, agent.c_str());
+  lib.easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+  lib.easy_setopt(handle, CURLOPT_WRITEFUNCTION, &append);
+  lib.easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
 
-  CURLcode code = curl_easy_perform(handle);
+  CURLcode code = lib.easy_perform(handle);
   if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) return std::string("the download is too large");
   if (code != CURLE_OK) {
-    std::string message = error[0] != '\0' ? error : curl_easy_strerror(code);
+    std::string message = error[0] != '\0' ? error : lib.easy_strerror(code);
     return "network error: " + message;
   }
   HttpResponse response;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
+  lib.easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.status);
   response.body = std::move(sink.body);
   return response;
 }

@@ -341,6 +341,15 @@ TEST_F(ShellIntegration, WithoutAGpuTheHostLoadsNoOpenGlDriver) {
     EXPECT_EQ(maps.find(driver), std::string::npos) << driver << " is loaded in the host";
 }
 
+// Only the updater fetches, and most starts do not: libcurl and the TLS, SSH, LDAP and RTMP libraries it
+// brings are opened on the first fetch, not linked into every start.
+TEST_F(ShellIntegration, AStartedHostHasNotLoadedTheNetworkLibrary) {
+  auto host = launch();
+  const std::string maps = read_file("/proc/" + std::to_string(host->pid()) + "/maps");
+  for (const char* library : {"libcurl", "libssh2", "libldap", "librtmp"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded in the host";
+}
+
 }  // namespace
 }  // namespace calmeria::testing
 
