@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "probe_process.h"
 
@@ -348,6 +350,37 @@ TEST_F(ShellIntegration, AStartedHostHasNotLoadedTheNetworkLibrary) {
   const std::string maps = read_file("/proc/" + std::to_string(host->pid()) + "/maps");
   for (const char* library : {"libcurl", "libssh2", "libldap", "librtmp"})
     EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded in the host";
+}
+
+// The web processes the host started (children named WebKitWebProcess).
+std::vector<pid_t> web_processes_of(pid_t host) {
+  std::vector<pid_t> found;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    const std::string stat = read_file(entry.path() / "stat");
+    const std::size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size()) continue;
+    const bool web_process = stat.substr(open + 1, close - open - 1).starts_with("WebKitWebProces");
+    if (web_process && std::stoi(stat.substr(close + 4)) == host) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+TEST_F(ShellIntegration, ThePagesScriptsRunWithoutAJit) {
+  auto host = launch();
+  ASSERT_TRUE(host->eval("return [1, 2, 3].map((n) => n * 2).join()").ok);
+  const std::vector<pid_t> web = web_processes_of(host->pid());
+  ASSERT_EQ(web.size(), 1u);
+  // A JIT keeps a region of anonymous executable memory for the code it writes; the interpreter has none.
+  std::ifstream maps("/proc/" + std::to_string(web[0]) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    std::istringstream fields(line);
+    std::string range, rights, offset, device, inode, path;
+    fields >> range >> rights >> offset >> device >> inode >> path;
+    EXPECT_FALSE(rights.find('x') != std::string::npos && path.empty())
+        << "anonymous executable memory: " << line;
+  }
 }
 
 }  // namespace

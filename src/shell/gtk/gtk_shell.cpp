@@ -20,6 +20,7 @@
 #include "core/security_policy.h"
 #include "platform/image_pages.h"
 #include "shell/gtk/screens.h"
+#include "shell/gtk/script_jit.h"
 #include "shell/gtk/software_rendering.h"
 #include "shell/gtk/system_theme.h"
 #include "shell/gtk/test_hooks.h"
@@ -551,6 +552,7 @@ bool automation_requested(std::span<const std::string_view> args) {
 
 int run(const ShellConfig& config, const SetupStep& setup) {
   if (!config.accelerated_compositing) gtk::avoid_opengl_without_gpu();
+  gtk::run_page_scripts_without_jit();
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "%s: cannot open a display; is DISPLAY or WAYLAND_DISPLAY set?\n",
                  build::kProductName);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <gio/gio.h>
+#include "shell/gtk/own_environment.h"
 
 // Without a GPU, the host's window and page are drawn in software (compositing off). GDK and WebKit's UI
 // process would still load Mesa's software OpenGL stack (with LLVM) into the host at start-up, for nothing
@@ -8,10 +8,8 @@
 namespace calmeria::shell::gtk {
 
 // Sets the environment that keeps OpenGL out of the host process, before GTK opens the display. A
-// variable the user set to another value is kept as it is. The web and network processes inherit it.
+// variable the user set to another value is kept as it is. The web and network processes inherit it;
+// applications the host opens do not (leave_out_of).
 void avoid_opengl_without_gpu();
-
-// Keeps what avoid_opengl_without_gpu() set out of the environment of an application the host opens.
-void leave_out_of(GAppLaunchContext* launch);
 
 }  // namespace calmeria::shell::gtk
