@@ -5,7 +5,8 @@
 namespace calmeria::platform {
 namespace {
 
-// The soname libcurl has kept since 2006; the package declares the dependency, since the linker no longer does.
+// The soname libcurl has kept since 2006; the package declares the dependency, since the linker no longer
+// does.
 constexpr const char* kCurlSoname = "libcurl.so.4";
 
 template <typename Function>
