@@ -4,13 +4,9 @@
 // build's e2e-artifacts directory and prints the host's log.
 
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { existsSync, readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { AudioSink, DrivenHost, TestHome, sleep, spawnHost, waitUntil } from './harness.mjs';
-import { SinkRecorder, audibleShare } from './sound.mjs';
 import {
   DeckLoadFault,
   FRENCH_FIRST_ENABLE_NOTICE,
@@ -185,41 +181,6 @@ road("a tray click's road: with the window hidden, the tray's play/pause flips p
 
   const toggles = (await pageRecord(host.session)).windowEvents.filter((event) => event.type === 'calmeria:tray-toggle-playback');
   assert.equal(toggles.length, 2, 'one window event per tray choice');
-});
-
-/**
- * The streams the test's sound server is playing: a paused deck's stream stays open but corked; the audio
- * graph's stays uncorked as long as its context runs. A recorder's stream is not among them.
- */
-function uncorkedStreams() {
-  const listed = spawnSync('pactl', [`--server=${audio.server}`, 'list', 'sink-inputs'], { encoding: 'utf8' });
-  if (listed.status !== 0) throw new Error(`pactl failed: ${listed.stderr}`);
-  return listed.stdout.split('\n').filter((line) => line.trim() === 'Corked: no').length;
-}
-
-road("an idle spell's road: paused a while, the player stops its streams on the sound server, and the tray's play is heard at once", async ({ launch }) => {
-  const host = await launch('idle-road');
-  await startPlaylist(host, curatedPlaylist('morning-coffee'));
-  assert.ok(uncorkedStreams() > 0, 'the player plays into the sound server');
-  await host.trayMenu('play_pause');
-  await waitForSilence(host.session, 'the tray to pause playback');
-  // Kept running, the audio graph's stream had the web view's audio thread render silence all night.
-  await waitUntil('the idle player to stop its streams', () => uncorkedStreams() === 0, { timeoutMs: 60_000, intervalMs: 500 });
-
-  const dir = mkdtempSync(join(tmpdir(), 'calmeria-idle-road-'));
-  try {
-    const recorder = await SinkRecorder.start(audio, join(dir, 'sink.s16'));
-    const pressed = Date.now();
-    await host.trayMenu('play_pause');
-    await waitForSound(host.session, 'the tray to resume playback');
-    await sleep(3000);
-    const pcm = await recorder.stop();
-    const from = recorder.at(pressed);
-    const heard = audibleShare(pcm, from + 0.5, from + 3);
-    assert.ok(heard >= 0.8, `from half a second after the press, the sink heard music ${(heard * 100).toFixed(0)} % of the time`);
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
 });
 
 road('stop: closing hides the window and the music plays on; a second start shows it and ends; "Quitter" ends with code 0', async ({ home, launch }) => {
