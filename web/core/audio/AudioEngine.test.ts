@@ -294,41 +294,6 @@ describe('AudioEngine', () => {
     expect(a.play).not.toHaveBeenCalled();
   });
 
-  it('suspends the audio context after a long idle spell and wakes it with the next start or skip', async () => {
-    const { a, b, ctx } = setup();
-    const context = Object.assign(ctx, {
-      suspend: vi.fn(async () => void (context.state = 'suspended')),
-      resume: vi.fn(async () => void (context.state = 'running')),
-    });
-    const engine = new AudioEngine(
-      a as unknown as HTMLMediaElement,
-      b as unknown as HTMLMediaElement,
-      context as unknown as BaseAudioContext,
-      standInGain() as unknown as GainNode,
-      standInGain() as unknown as GainNode,
-      { userAgent: '', confirmStart: async () => true, idleSuspendMs: 1000 },
-    );
-    // Idle from the start: nothing plays yet.
-    await vi.advanceTimersByTimeAsync(1000);
-    expect(context.state).toBe('suspended');
-    engine.startScheduler();
-    await vi.advanceTimersByTimeAsync(0);
-    expect(context.state).toBe('running');
-    // Playing for longer than the delay never suspends.
-    await vi.advanceTimersByTimeAsync(5000);
-    expect(context.suspend).toHaveBeenCalledTimes(1);
-    engine.stopScheduler();
-    await vi.advanceTimersByTimeAsync(1000);
-    expect(context.state).toBe('suspended');
-    // A skip wakes it as well, before the new file has even loaded.
-    void engine.skipNow('/audio/two.mp3');
-    await vi.advanceTimersByTimeAsync(0);
-    expect(context.state).toBe('running');
-    engine.destroy();
-    await vi.advanceTimersByTimeAsync(5000);
-    expect(context.state).toBe('running');
-  });
-
   it('ends the attempt without effect when a deck is missing', async () => {
     const a = new StandInDeck();
     const engine = new AudioEngine(a as unknown as HTMLMediaElement, null, null, null, null, { userAgent: '' });

@@ -14,7 +14,6 @@ import {
 } from './crossfadeTiming';
 import { deckHoldsFile, deckLogicalSource, playDeck, reloadDeckSource, setDeckSource } from './deckSource';
 import { confirmDeckSounds, describeDeck } from './deckStartCheck';
-import { IDLE_SUSPEND_MS, IdleContextSuspender } from './idleSuspend';
 
 export type DeckId = 'a' | 'b';
 
@@ -42,8 +41,6 @@ export interface AudioEngineOptions {
   userAgent?: string;
   /** Resolves whether a started deck really plays (its position moves); defaults to watching the element. */
   confirmStart?: (el: HTMLMediaElement) => Promise<boolean>;
-  /** How long the engine stays idle before it suspends the audio context (ms). */
-  idleSuspendMs?: number;
 }
 
 const LOG = '[AudioEngine]';
@@ -125,7 +122,6 @@ export class AudioEngine {
   /** Counts deck starts; a start that finds the count moved on was overtaken (by a skip) and gives up. */
   private startGeneration = 0;
   private readonly confirmStart: (el: HTMLMediaElement) => Promise<boolean>;
-  private readonly idleSuspender: IdleContextSuspender | null;
 
   constructor(
     elementA: HTMLMediaElement | null,
@@ -140,13 +136,6 @@ export class AudioEngine {
     const userAgent = options.userAgent ?? (typeof navigator === 'undefined' ? '' : navigator.userAgent);
     this._isIOS = isAppleHandheld(userAgent);
     this.confirmStart = options.confirmStart ?? ((el) => confirmDeckSounds(el));
-    const live = ctx as Partial<AudioContext> | null;
-    this.idleSuspender =
-      live && typeof live.suspend === 'function' && typeof live.resume === 'function'
-        ? new IdleContextSuspender(live as AudioContext, options.idleSuspendMs ?? IDLE_SUSPEND_MS, () => !this._crossfading)
-        : null;
-    // Nothing plays yet.
-    this.idleSuspender?.markIdle();
     this._snapshot = this.buildSnapshot();
   }
 
@@ -352,7 +341,6 @@ export class AudioEngine {
     const loaded = loadFromStart(targetEl, file);
     this._activeIdx = targetId;
     this._isPlaying = true;
-    this.idleSuspender?.markBusy();
     try {
       await loaded;
     } catch (error) {
@@ -375,7 +363,6 @@ export class AudioEngine {
 
   destroy(): void {
     this.destroyed = true;
-    this.idleSuspender?.dispose();
     if (this._scheduler !== null) clearInterval(this._scheduler);
     this._scheduler = null;
     if (this.completionTimer !== null) clearTimeout(this.completionTimer);
@@ -388,8 +375,6 @@ export class AudioEngine {
   }
 
   private setPlaying(playing: boolean): void {
-    if (playing) this.idleSuspender?.markBusy();
-    else this.idleSuspender?.markIdle();
     if (this._isPlaying === playing) return;
     this._isPlaying = playing;
     this.notify();
