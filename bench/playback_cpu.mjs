@@ -13,6 +13,7 @@ import { extname, join, resolve } from 'node:path';
 import { AudioSink, DrivenHost, TestHome, sleep, waitUntil } from '../tests/e2e/harness.mjs';
 import { CATALOGUE, PLAY_IN_ORDER, STORAGE_KEYS, clickButton, openPlaylist, waitForSound } from '../tests/e2e/player_page.mjs';
 import { asReturningShop } from '../web/e2e/returningShop.mjs';
+import { processTree } from './process_tree.mjs';
 
 const seconds = Number(process.env.BENCH_PLAY_SECONDS ?? 60);
 const root = resolve(import.meta.dirname, '..');
@@ -20,23 +21,6 @@ const dist = join(root, 'web', 'dist');
 const ticksPerSecond = 100; // USER_HZ on Linux
 const TRIO = CATALOGUE.slice(0, 3);
 const PLAYLIST = { id: 'bench-trio', name: 'Trio', description: '', cover: null, trackIds: TRIO.map((t) => t.id), createdAt: 0 };
-
-function processTree(rootPid) {
-  const parents = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {}
-  }
-  const tree = new Set([rootPid]);
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const [pid, parent] of parents) if (tree.has(parent) && !tree.has(pid)) tree.add(pid), (grew = true);
-  }
-  return [...tree];
-}
 
 function cpuTicks(pids) {
   let total = 0;

@@ -7,28 +7,11 @@ import { mkdtempSync, readdirSync, readFileSync, statSync, existsSync } from 'no
 import { tmpdir } from 'node:os';
 import { join, extname } from 'node:path';
 import { createInterface } from 'node:readline';
+import { processTree } from './process_tree.mjs';
 
 const [probePath, distDir] = process.argv.slice(2);
 const idleSeconds = Number(process.env.BENCH_IDLE_SECONDS ?? 60);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-function processTree(rootPid) {
-  const parents = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {}
-  }
-  const tree = new Set([rootPid]);
-  let grew = true;
-  while (grew) {
-    grew = false;
-    for (const [pid, parent] of parents) if (tree.has(parent) && !tree.has(pid)) tree.add(pid), (grew = true);
-  }
-  return [...tree];
-}
 
 function memoryOf(rootPid) {
   let rss = 0, pss = 0, count = 0;
