@@ -5,20 +5,12 @@
 #include <map>
 #include <string>
 
+#include "launch_environment.h"
+
 namespace calmeria::shell::gtk {
 namespace {
 
-std::map<std::string, std::string> environment_of(GAppLaunchContext* launch) {
-  std::map<std::string, std::string> variables;
-  gchar** entries = g_app_launch_context_get_environment(launch);
-  for (gchar** entry = entries; entry != nullptr && *entry != nullptr; ++entry) {
-    const std::string text(*entry);
-    const std::size_t equals = text.find('=');
-    if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
-  }
-  g_strfreev(entries);
-  return variables;
-}
+using calmeria::testing::environment_of;
 
 const char* value_of(const char* name) {
   const char* value = g_getenv(name);
