@@ -90,8 +90,17 @@ void PageEngine::on_web_process_ended(std::string_view label, WebProcessEnd end)
   const char* why = end == WebProcessEnd::kCrashed               ? "crashed"
                     : end == WebProcessEnd::kExceededMemoryLimit ? "exceeded its memory limit"
                                                                  : "was ended";
-  report(core::LogLevel::kError, std::string("[Shell] the web process ") + why + "; reloading the page");
-  if (WebView* ended = view(label)) ended->reload();
+  const std::chrono::seconds wait = reload_backoffs_[std::string(label)].wait_after_end(backend_.now());
+  if (wait == std::chrono::seconds::zero()) {
+    report(core::LogLevel::kError, std::string("[Shell] the web process ") + why + "; reloading the page");
+    if (WebView* ended = view(label)) ended->reload();
+    return;
+  }
+  report(core::LogLevel::kError, std::string("[Shell] the web process ") + why +
+                                     " again; reloading the page in " + std::to_string(wait.count()) + " s");
+  backend_.dispatch_after(wait, [this, label = std::string(label)] {
+    if (WebView* ended = view(label)) ended->reload();
+  });
 }
 
 WebView* PageEngine::view(std::string_view label) const {

@@ -6,7 +6,7 @@
 // loses its listeners; a foreign page that commits (or fails to load) is logged and replaced by the
 // application's page; a refused navigation is logged and ignored, a link taken over opens outside; cancelled
 // loads and the host's own refusals are not failures; a web process that ended is logged and its page
-// reloaded.
+// reloaded, at once or, when it keeps ending, after a growing wait (ReloadBackoff).
 
 #include <map>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "core/log.h"
 #include "shell/bridge.h"
 #include "shell/page_host.h"
+#include "shell/reload_backoff.h"
 #include "shell/shell.h"
 #include "shell/web_view.h"
 
@@ -58,6 +59,7 @@ class PageEngine final : public WebViewEvents {
   WebViewBackend& backend_;
   std::shared_ptr<core::Logger> logger_;
   std::map<std::string, WebView*, std::less<>> views_;
+  std::map<std::string, ReloadBackoff, std::less<>> reload_backoffs_;
   Bridge bridge_;
 };
 

@@ -9,6 +9,7 @@
 // The GTK backend (shell/gtk/) implements both today; another platform implements the same few operations and
 // translates its web view's signals into WebViewEvents, leaving every decision about the page to the engine.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -101,6 +102,10 @@ class WebViewBackend {
   // Runs `task` on the main thread after the current event (never inside the caller), unless the backend is
   // going away by then.
   virtual void dispatch(std::function<void()> task) = 0;
+  // The same, once `delay` has passed.
+  virtual void dispatch_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
+  // The monotonic time the engine's waits are measured in.
+  virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
 };
 
 struct ShellConfig {

@@ -362,9 +362,25 @@ std::vector<pid_t> web_processes_of(pid_t host) {
     const std::size_t open = stat.find('('), close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close + 4 > stat.size()) continue;
     const bool web_process = stat.substr(open + 1, close - open - 1).starts_with("WebKitWebProces");
-    if (web_process && std::stoi(stat.substr(close + 4)) == host) found.push_back(std::stoi(name));
+    const bool ended = stat[close + 2] == 'Z';  // not yet reaped
+    if (web_process && !ended && std::stoi(stat.substr(close + 4)) == host) found.push_back(std::stoi(name));
   }
   return found;
+}
+
+// The shop's music plays in the web process: one that dies is replaced and the page loaded again, at once;
+// one that dies again right after that is replaced after a wait, not in a tight loop.
+TEST_F(ShellIntegration, AKilledWebProcessIsReplacedAndOneKilledAgainAfterAWait) {
+  auto host = launch();
+  for (int round = 0; round < 2; ++round) {
+    const std::vector<pid_t> web = web_processes_of(host->pid());
+    ASSERT_EQ(web.size(), 1u);
+    ASSERT_EQ(kill(web[0], SIGKILL), 0);
+    ASSERT_TRUE(host->wait_for_load(kOrigin + "/")) << "the page was not loaded again, round " << round;
+    EXPECT_TRUE(host->eval("return document.readyState").ok);
+  }
+  EXPECT_TRUE(host->saw_line_containing("[Shell] the web process crashed; reloading the page"));
+  EXPECT_TRUE(host->saw_line_containing("[Shell] the web process crashed again; reloading the page in 1 s"));
 }
 
 TEST_F(ShellIntegration, ThePagesScriptsRunWithoutAJit) {

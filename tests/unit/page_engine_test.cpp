@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -48,6 +49,19 @@ class FakeBackend final : public WebViewBackend {
     return true;
   }
   void dispatch(std::function<void()> task) override { later.push_back(std::move(task)); }
+  void dispatch_after(std::chrono::milliseconds delay, std::function<void()> task) override {
+    waiting.emplace_back(delay, std::move(task));
+  }
+  std::chrono::steady_clock::time_point now() const override { return clock; }
+
+  // Runs the oldest task waiting on a delay, as if that delay had passed; returns the delay.
+  std::chrono::milliseconds run_oldest_waiting() {
+    auto [delay, task] = std::move(waiting.front());
+    waiting.pop_front();
+    clock += delay;
+    task();
+    return delay;
+  }
 
   void run_dispatched() {
     while (!later.empty()) {
@@ -60,6 +74,8 @@ class FakeBackend final : public WebViewBackend {
   std::map<std::string, FakeWebView, std::less<>> views;
   std::vector<std::string> opened;
   std::deque<std::function<void()>> later;
+  std::deque<std::pair<std::chrono::milliseconds, std::function<void()>>> waiting;
+  std::chrono::steady_clock::time_point clock{};
 };
 
 class PageEngineTest : public ::testing::Test {
@@ -241,8 +257,50 @@ TEST_F(PageEngineTest, AnEndedWebProcessIsLoggedAndOnlyItsViewReloads) {
     engine_.on_web_process_ended(kMainWindowLabel, end);
     EXPECT_NE(log().substr(before.size()).find(line), std::string::npos) << line;
     EXPECT_EQ(main_view().calls, std::vector<std::string>{"reload"}) << line;
+    backend_.clock += ReloadBackoff::kSettled;
   }
   EXPECT_TRUE(other.calls.empty());
+}
+
+// A web process that keeps ending right after its page loads (a driver that aborts at start) must not be
+// restarted in a tight loop; one that ends now and then is restarted at once each time.
+TEST_F(PageEngineTest, AWebProcessThatKeepsEndingIsReloadedAfterAGrowingWait) {
+  engine_.on_web_process_ended(kMainWindowLabel, WebProcessEnd::kCrashed);
+  EXPECT_EQ(main_view().calls, std::vector<std::string>{"reload"});
+
+  const int expected_waits[] = {1, 2, 4, 8, 16, 32, 60, 60};
+  for (const int seconds : expected_waits) {
+    main_view().calls.clear();
+    const std::string before = log();
+    backend_.clock += std::chrono::milliseconds(300);  // the new process's start, then its end
+    engine_.on_web_process_ended(kMainWindowLabel, WebProcessEnd::kCrashed);
+    const std::string line =
+        "[Shell] the web process crashed again; reloading the page in " + std::to_string(seconds) + " s";
+    EXPECT_NE(log().substr(before.size()).find(line), std::string::npos) << log().substr(before.size());
+    EXPECT_TRUE(main_view().calls.empty()) << "no reload before the wait is over";
+    ASSERT_EQ(backend_.waiting.size(), 1u);
+    EXPECT_EQ(backend_.run_oldest_waiting(), std::chrono::seconds(seconds));
+    EXPECT_EQ(main_view().calls, std::vector<std::string>{"reload"});
+  }
+
+  // A page that then stays up has recovered: its next end is answered at once again.
+  main_view().calls.clear();
+  backend_.clock += ReloadBackoff::kSettled;
+  engine_.on_web_process_ended(kMainWindowLabel, WebProcessEnd::kExceededMemoryLimit);
+  EXPECT_EQ(main_view().calls, std::vector<std::string>{"reload"});
+  EXPECT_TRUE(backend_.waiting.empty());
+}
+
+TEST_F(PageEngineTest, EachWindowsPageHasItsOwnWait) {
+  FakeWebView& other = backend_.views["other"];
+  engine_.open_window(WindowConfig{.label = "other"});
+  other.calls.clear();
+  engine_.on_web_process_ended(kMainWindowLabel, WebProcessEnd::kCrashed);
+  engine_.on_web_process_ended(kMainWindowLabel, WebProcessEnd::kCrashed);
+  ASSERT_EQ(backend_.waiting.size(), 1u) << "the main window waits";
+
+  engine_.on_web_process_ended("other", WebProcessEnd::kCrashed);
+  EXPECT_EQ(other.calls, std::vector<std::string>{"reload"}) << "the other window's first end";
 }
 
 TEST_F(PageEngineTest, SchemeRequestsAreAnsweredFromTheApplicationsFiles) {

@@ -8,10 +8,12 @@
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "build_config.h"
@@ -304,6 +306,19 @@ class GtkShell final : public Shell, public WebViewBackend {
   }
 
   void dispatch(std::function<void()> task) override { main_thread_->post(std::move(task)); }
+  void dispatch_after(std::chrono::milliseconds delay, std::function<void()> task) override {
+    // Through the queue when the time comes: once the shell has closed it, the task is dropped.
+    using Pending = std::pair<std::shared_ptr<MainThreadQueue>, std::function<void()>>;
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, static_cast<guint>(delay.count()),
+        [](gpointer data) -> gboolean {
+          auto* pending = static_cast<Pending*>(data);
+          pending->first->post(std::move(pending->second));
+          return G_SOURCE_REMOVE;
+        },
+        new Pending(main_thread_, std::move(task)),
+        [](gpointer data) { delete static_cast<Pending*>(data); });
+  }
   std::shared_ptr<MainThreadQueue> main_thread() override { return main_thread_; }
 
   void watch_readable(int fd, std::function<void()> on_readable) override {
