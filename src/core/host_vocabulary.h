@@ -16,9 +16,12 @@ inline constexpr std::string_view kQuitAppCommand = "quit_app";
 inline constexpr std::string_view kIsSafeModeCommand = "is_safe_mode";
 inline constexpr std::string_view kGetAppVersionCommand = "get_app_version";
 inline constexpr std::string_view kClearBootCrashesCommand = "clear_boot_crashes";
+// The page's audio output died with its sound server: its web process is started anew once the server
+// answers.
+inline constexpr std::string_view kRestartWhenSoundReturnsCommand = "restart_when_sound_returns";
 
 inline constexpr std::array kHostCommands{kQuitAppCommand, kIsSafeModeCommand, kGetAppVersionCommand,
-                                          kClearBootCrashesCommand};
+                                          kClearBootCrashesCommand, kRestartWhenSoundReturnsCommand};
 
 // Service operations, open where the permission table lists them.
 inline constexpr std::string_view kLogWrite = "log.write";

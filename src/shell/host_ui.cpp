@@ -61,6 +61,10 @@ void register_host_commands(Shell& shell, HostCommands commands) {
   bridge.add_call(core::kGetAppVersionCommand, [version = std::move(commands.app_version)](const Json&) {
     return Outcome::success(version);
   });
+  bridge.add_call(core::kRestartWhenSoundReturnsCommand, [&shell](const Json&) {
+    shell.restart_page_when_sound_returns(kMainWindowLabel);
+    return Outcome::success();
+  });
   bridge.add_call(core::kClearBootCrashesCommand,
                   [clear = std::move(commands.clear_boot_crashes)](const Json&) {
                     if (clear) clear();

@@ -19,6 +19,7 @@ PageEngine::PageEngine(PageHostConfig page, WebViewBackend& backend, std::shared
 WebView& PageEngine::open_window(const WindowConfig& config) {
   WebView& created = backend_.create_web_view(config);
   views_.insert_or_assign(config.label, &created);
+  responsiveness_.insert_or_assign(config.label, std::make_shared<ResponsivenessWatch>());
   const std::string allowed_pages = page_.script_allow_pattern();
   for (const std::string& script : page_.document_start_scripts(bridge_.session_token())) {
     created.add_document_start_script(script, allowed_pages);
@@ -66,6 +67,7 @@ bool PageEngine::on_navigation_request(const NavigationRequest& request) {
 void PageEngine::on_load_committed(std::string_view label, std::string_view uri) {
   // A new document has no listeners: the old page's subscriptions go with it.
   bridge_.on_page_reset(label);
+  if (const auto watch = responsiveness_.find(label); watch != responsiveness_.end()) watch->second->start();
   // A web view may already have moved to another process for the other site (stopping the load there leaves
   // an empty page): once that page commits, the application's page is loaded again.
   if (!uri.empty() && !page_.keeps_page(uri)) back_to_the_application(label, uri);
@@ -87,6 +89,7 @@ bool PageEngine::on_load_failed(std::string_view label, std::string_view uri, Lo
 }
 
 void PageEngine::on_web_process_ended(std::string_view label, WebProcessEnd end) {
+  if (const auto watch = responsiveness_.find(label); watch != responsiveness_.end()) watch->second->stop();
   const char* why = end == WebProcessEnd::kCrashed               ? "crashed"
                     : end == WebProcessEnd::kExceededMemoryLimit ? "exceeded its memory limit"
                                                                  : "was ended";
@@ -101,6 +104,55 @@ void PageEngine::on_web_process_ended(std::string_view label, WebProcessEnd end)
   backend_.dispatch_after(wait, [this, label = std::string(label)] {
     if (WebView* ended = view(label)) ended->reload();
   });
+}
+
+// The page's audio output died with the sound server, and a page cannot open another: only a new web process
+// gets a new connection (reloading in the same one can even hang it, on the dead connection's pipelines). The
+// restart waits for a sound server to answer, so a page without one is not restarted over and over.
+void PageEngine::restart_when_sound_returns(std::string_view label) {
+  if (!waiting_for_sound_.emplace(label).second) return;
+  report(core::LogLevel::kWarning,
+         "[Shell] the page lost its sound output; its web process restarts once the sound server answers");
+  backend_.dispatch([this, label = std::string(label)] { restart_if_sound_answers(label); });
+}
+
+void PageEngine::restart_if_sound_answers(const std::string& label) {
+  if (!backend_.sound_server_answers()) {
+    backend_.dispatch_after(kSoundServerPoll, [this, label] { restart_if_sound_answers(label); });
+    return;
+  }
+  waiting_for_sound_.erase(label);
+  report(core::LogLevel::kInfo, "[Shell] the sound server answers; restarting the page's web process");
+  if (WebView* target = view(label)) target->end_web_process();
+}
+
+void PageEngine::watch_responsiveness() {
+  backend_.dispatch_after(kResponsivenessLook, [this] {
+    look_at_web_processes();
+    watch_responsiveness();
+  });
+}
+
+void PageEngine::look_at_web_processes() {
+  for (const auto& [label, watch] : responsiveness_) {
+    WebView* target = view(label);
+    if (target == nullptr) continue;
+    switch (watch->look(backend_.now())) {
+      case ResponsivenessWatch::Verdict::kWait:
+        break;
+      case ResponsivenessWatch::Verdict::kPing:
+        target->ping([watched = std::weak_ptr<ResponsivenessWatch>(watch), ping = watch->next_ping()] {
+          if (const auto alive = watched.lock()) alive->answered(ping);
+        });
+        break;
+      case ResponsivenessWatch::Verdict::kHangs:
+        report(core::LogLevel::kError, "[Shell] the web process has not answered for " +
+                                           std::to_string(ResponsivenessWatch::kHangsAfter.count()) +
+                                           " s; ending it");
+        target->end_web_process();
+        break;
+    }
+  }
 }
 
 WebView* PageEngine::view(std::string_view label) const {

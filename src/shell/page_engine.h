@@ -6,10 +6,14 @@
 // loses its listeners; a foreign page that commits (or fails to load) is logged and replaced by the
 // application's page; a refused navigation is logged and ignored, a link taken over opens outside; cancelled
 // loads and the host's own refusals are not failures; a web process that ended is logged and its page
-// reloaded, at once or, when it keeps ending, after a growing wait (ReloadBackoff).
+// reloaded, at once or, when it keeps ending, after a growing wait (ReloadBackoff); a page that lost its
+// sound output gets a new web process once the sound server answers; a web process that hangs is ended
+// (ResponsivenessWatch), and its page reloaded like any other.
 
+#include <chrono>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,6 +21,7 @@
 #include "shell/bridge.h"
 #include "shell/page_host.h"
 #include "shell/reload_backoff.h"
+#include "shell/responsiveness_watch.h"
 #include "shell/shell.h"
 #include "shell/web_view.h"
 
@@ -49,8 +54,24 @@ class PageEngine final : public WebViewEvents {
                       std::string_view message) override;
   void on_web_process_ended(std::string_view label, WebProcessEnd end) override;
 
+  // How often a page waiting for its sound server looks for it.
+  static constexpr std::chrono::seconds kSoundServerPoll{1};
+
+  // The page of `label` lost its sound output: its web process is ended (and the page loaded again) once the
+  // sound server answers.
+  void restart_when_sound_returns(std::string_view label);
+
+  // How often each page's web process is looked at.
+  static constexpr std::chrono::seconds kResponsivenessLook{3};
+
+  // Starts looking at each window's web process every kResponsivenessLook, for as long as the backend runs
+  // delayed tasks.
+  void watch_responsiveness();
+
  private:
+  void look_at_web_processes();
   WebView* view(std::string_view label) const;
+  void restart_if_sound_answers(const std::string& label);
   // The page went elsewhere: logged, and the application's page loaded again once the current event is over
   // (a backend may still be inside the load that brought the foreign page).
   void back_to_the_application(std::string_view label, std::string_view refused_uri);
@@ -60,6 +81,9 @@ class PageEngine final : public WebViewEvents {
   std::shared_ptr<core::Logger> logger_;
   std::map<std::string, WebView*, std::less<>> views_;
   std::map<std::string, ReloadBackoff, std::less<>> reload_backoffs_;
+  std::set<std::string, std::less<>> waiting_for_sound_;
+  // Shared with the pings out: an answer that comes after its window (or the engine) went is dropped.
+  std::map<std::string, std::shared_ptr<ResponsivenessWatch>, std::less<>> responsiveness_;
   Bridge bridge_;
 };
 

@@ -79,6 +79,9 @@ class Shell {
   virtual void set_accessory_mode() = 0;
   // Leaves the event loop; `run` then returns `code`.
   virtual void exit(int code) = 0;
+  // The page of window `label` lost its sound output with the sound server: it gets a new web process (and
+  // is loaded again) once a sound server answers.
+  virtual void restart_page_when_sound_returns(std::string_view label) = 0;
 
   // Runs `task` on the main thread, soon; callable from any thread that knows the shell is alive.
   virtual void dispatch(std::function<void()> task) = 0;
@@ -106,6 +109,8 @@ class WebViewBackend {
   virtual void dispatch_after(std::chrono::milliseconds delay, std::function<void()> task) = 0;
   // The monotonic time the engine's waits are measured in.
   virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
+  // Whether the sound server the page's audio goes to answers (platform::sound_server_answers).
+  virtual bool sound_server_answers() const = 0;
 };
 
 struct ShellConfig {

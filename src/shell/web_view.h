@@ -4,6 +4,7 @@
 // few operations the engine asks of it, and the events a backend reports back. A backend (shell/gtk/ today)
 // turns its web view's own signals into WebViewEvents calls and carries out WebView calls with its own API.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,8 +29,13 @@ class WebView {
   virtual void load(const std::string& url) = 0;
   // Loads the current page again (after its web process ended).
   virtual void reload() = 0;
+  // Ends the page's web process; its end is then reported like any other (and the page loaded again).
+  virtual void end_web_process() = 0;
   // Runs `script` in the top-level page, asynchronously, in call order; its result is dropped.
   virtual void evaluate(const std::string& script) = 0;
+  // Asks the page's web process for a trivial answer; `answered` runs on the main thread once it comes, or
+  // once the request failed (the page went away meanwhile): only a process that hangs never calls it.
+  virtual void ping(std::function<void()> answered) = 0;
   // Runs `script` at document start in the top frame of every page whose address matches `allowed_pages` (a
   // pattern where `*` stands for any text), for the loads started from now on, after the scripts added
   // before.

@@ -383,6 +383,20 @@ TEST_F(ShellIntegration, AKilledWebProcessIsReplacedAndOneKilledAgainAfterAWait)
   EXPECT_TRUE(host->saw_line_containing("[Shell] the web process crashed again; reloading the page in 1 s"));
 }
 
+TEST_F(ShellIntegration, AWebProcessThatHangsIsEndedAndItsPageLoadedAgain) {
+  auto host = launch();
+  const std::vector<pid_t> web = web_processes_of(host->pid());
+  ASSERT_EQ(web.size(), 1u);
+  // Stopped, the process keeps its page and its connection and answers nothing, as a deadlocked one does.
+  ASSERT_EQ(kill(web[0], SIGSTOP), 0);
+  ASSERT_TRUE(host->wait_for_load(kOrigin + "/")) << "the page was not loaded again";
+  EXPECT_TRUE(host->eval("return document.readyState").ok);
+  EXPECT_TRUE(host->saw_line_containing("[Shell] the web process has not answered for 15 s; ending it"));
+  const std::vector<pid_t> now = web_processes_of(host->pid());
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_NE(now[0], web[0]) << "a new web process runs the page";
+}
+
 TEST_F(ShellIntegration, ThePagesScriptsRunWithoutAJit) {
   auto host = launch();
   ASSERT_TRUE(host->eval("return [1, 2, 3].map((n) => n * 2).join()").ok);

@@ -70,6 +70,9 @@ class FakeShell final : public shell::Shell {
   }
   void set_accessory_mode() override { accessory = true; }
   void exit(int code) override { exit_code = code; }
+  void restart_page_when_sound_returns(std::string_view label) override {
+    sound_restarts.emplace_back(label);
+  }
   void dispatch(std::function<void()> task) override { task(); }
   std::shared_ptr<MainThreadQueue> main_thread() override { return queue_; }
   void watch_readable(int, std::function<void()>) override {}
@@ -102,6 +105,7 @@ class FakeShell final : public shell::Shell {
   bool has_icon = true;
   bool accessory = false;
   std::optional<int> exit_code;
+  std::vector<std::string> sound_restarts;  // the windows whose page asked for a new web process
   TrayConfig tray;
   std::vector<std::string> evaluated;
 

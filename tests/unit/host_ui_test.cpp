@@ -104,7 +104,7 @@ TEST(WindowDecision, NoWindowOrAWindowThatWillNotShowIsFatal) {
   EXPECT_THROW(apply_window_decision(stubborn, false), FatalStartupError);
 }
 
-TEST(HostCommands, TheFourCommandsAnswerThePage) {
+TEST(HostCommands, TheHostsCommandsAnswerThePage) {
   FakeShell shell;
   bool cleared = false;
   register_host_commands(shell, {.app_version = "0.1.0",
@@ -114,6 +114,9 @@ TEST(HostCommands, TheFourCommandsAnswerThePage) {
   EXPECT_EQ(shell.call("is_safe_mode"), "window.__CALMERIA_BRIDGE__.__host.settle(1, true, true)");
   EXPECT_EQ(shell.call("clear_boot_crashes"), "window.__CALMERIA_BRIDGE__.__host.settle(1, true, null)");
   EXPECT_TRUE(cleared);
+  EXPECT_EQ(shell.call("restart_when_sound_returns"),
+            "window.__CALMERIA_BRIDGE__.__host.settle(1, true, null)");
+  EXPECT_EQ(shell.sound_restarts, std::vector<std::string>{std::string(kMainWindowLabel)});
   EXPECT_FALSE(shell.exit_code.has_value());
   shell.call("quit_app");
   EXPECT_EQ(shell.exit_code, 0);

@@ -56,6 +56,7 @@ class ClosingShell final : public Shell {
   bool create_tray(TrayConfig) override { return true; }
   void set_accessory_mode() override {}
   void exit(int) override {}
+  void restart_page_when_sound_returns(std::string_view) override {}
   void dispatch(std::function<void()> task) override { queue_->post(std::move(task)); }
   std::shared_ptr<MainThreadQueue> main_thread() override { return queue_; }
   void watch_readable(int, std::function<void()>) override {}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -29,16 +30,23 @@ constexpr std::string_view kToken = "0123456789abcdef0123456789abcdef";
 constexpr std::string_view kPageUrl = "calmeria://localhost/";
 
 // Every call the engine makes on one view, in order: "script <allowed pages> <text>", "load <url>", "reload",
-// "eval <script>".
+// "eval <script>", "ping", "end web process".
 class FakeWebView final : public WebView {
  public:
   void load(const std::string& url) override { calls.push_back("load " + url); }
   void reload() override { calls.push_back("reload"); }
+  void end_web_process() override { calls.push_back("end web process"); }
   void evaluate(const std::string& script) override { calls.push_back("eval " + script); }
+  void ping(std::function<void()> answered) override {
+    calls.push_back("ping");
+    pings.push_back(std::move(answered));
+  }
   void add_document_start_script(const std::string& script, const std::string& allowed_pages) override {
     calls.push_back("script " + allowed_pages + " " + script);
   }
   std::vector<std::string> calls;
+  // The answers of the pings sent, in order; a test calls one to have the page answer.
+  std::vector<std::function<void()>> pings;
 };
 
 class FakeBackend final : public WebViewBackend {
@@ -53,6 +61,7 @@ class FakeBackend final : public WebViewBackend {
     waiting.emplace_back(delay, std::move(task));
   }
   std::chrono::steady_clock::time_point now() const override { return clock; }
+  bool sound_server_answers() const override { return sound_server_up; }
 
   // Runs the oldest task waiting on a delay, as if that delay had passed; returns the delay.
   std::chrono::milliseconds run_oldest_waiting() {
@@ -76,6 +85,7 @@ class FakeBackend final : public WebViewBackend {
   std::deque<std::function<void()>> later;
   std::deque<std::pair<std::chrono::milliseconds, std::function<void()>>> waiting;
   std::chrono::steady_clock::time_point clock{};
+  bool sound_server_up = true;
 };
 
 class PageEngineTest : public ::testing::Test {
@@ -289,6 +299,86 @@ TEST_F(PageEngineTest, AWebProcessThatKeepsEndingIsReloadedAfterAGrowingWait) {
   engine_.on_web_process_ended(kMainWindowLabel, WebProcessEnd::kExceededMemoryLimit);
   EXPECT_EQ(main_view().calls, std::vector<std::string>{"reload"});
   EXPECT_TRUE(backend_.waiting.empty());
+}
+
+// A page whose sound output died with the sound server asks for a new web process; the host waits until a
+// server answers (a page restarted without one would be as silent as before), then ends the process, whose
+// end reloads the page like any other.
+TEST_F(PageEngineTest, APageThatLostItsSoundGetsANewWebProcessOnceTheSoundServerAnswers) {
+  backend_.sound_server_up = false;
+  engine_.restart_when_sound_returns(kMainWindowLabel);
+  engine_.restart_when_sound_returns(kMainWindowLabel);
+  EXPECT_NE(
+      log().find("[Shell] the page lost its sound output; its web process restarts once the sound server "
+                 "answers"),
+      std::string::npos);
+  backend_.run_dispatched();
+  for (int poll = 0; poll < 3; ++poll) {
+    ASSERT_EQ(backend_.waiting.size(), 1u) << "one wait however often the page asks";
+    backend_.run_oldest_waiting();
+  }
+  EXPECT_TRUE(main_view().calls.empty()) << "no process ended without a server";
+
+  backend_.sound_server_up = true;
+  EXPECT_EQ(backend_.run_oldest_waiting(), PageEngine::kSoundServerPoll);
+  EXPECT_EQ(main_view().calls.back(), "end web process");
+  EXPECT_TRUE(backend_.waiting.empty());
+  EXPECT_NE(log().find("[Shell] the sound server answers; restarting the page's web process"),
+            std::string::npos);
+
+  // The page loaded again may lose its sound again later: it is heard again.
+  main_view().calls.clear();
+  engine_.restart_when_sound_returns(kMainWindowLabel);
+  backend_.run_dispatched();
+  EXPECT_EQ(main_view().calls.back(), "end web process");
+}
+
+// Runs the looks at the web processes due within `span`; returns how many pings the page was sent meanwhile.
+static int look_for(FakeBackend& backend, FakeWebView& view, std::chrono::seconds span, bool answer) {
+  int pings = 0;
+  for (auto passed = std::chrono::milliseconds::zero(); passed < span;) {
+    const std::size_t sent = view.pings.size();
+    passed += backend.run_oldest_waiting();
+    for (std::size_t ping = sent; ping < view.pings.size(); ++ping, ++pings) {
+      if (answer) view.pings[ping]();
+    }
+  }
+  return pings;
+}
+
+TEST_F(PageEngineTest, AWebProcessThatStopsAnsweringIsEndedAndOnlyThen) {
+  engine_.watch_responsiveness();
+  EXPECT_EQ(look_for(backend_, main_view(), std::chrono::seconds(30), true), 0) << "no page committed yet";
+
+  engine_.on_load_committed(kMainWindowLabel, kPageUrl);
+  EXPECT_GE(look_for(backend_, main_view(), std::chrono::minutes(5), true), 50) << "one ping per look";
+  EXPECT_EQ(std::count(main_view().calls.begin(), main_view().calls.end(), "end web process"), 0);
+
+  // The page stops answering: ended once the ping out has waited long enough, not before.
+  EXPECT_EQ(look_for(backend_, main_view(), ResponsivenessWatch::kHangsAfter, false), 1);
+  EXPECT_EQ(main_view().calls.back(), "ping");
+  look_for(backend_, main_view(), PageEngine::kResponsivenessLook, false);
+  EXPECT_EQ(main_view().calls.back(), "end web process");
+  EXPECT_NE(log().find("[Shell] the web process has not answered for 15 s; ending it"), std::string::npos);
+
+  // Until the page is back, nothing is pinged or ended again.
+  main_view().calls.clear();
+  engine_.on_web_process_ended(kMainWindowLabel, WebProcessEnd::kEnded);
+  EXPECT_EQ(look_for(backend_, main_view(), std::chrono::minutes(1), false), 0);
+  EXPECT_EQ(main_view().calls, std::vector<std::string>{"reload"});
+}
+
+TEST_F(PageEngineTest, AnAnswerToThePreviousPagesPingDoesNotVouchForTheNextPage) {
+  engine_.watch_responsiveness();
+  engine_.on_load_committed(kMainWindowLabel, kPageUrl);
+  look_for(backend_, main_view(), PageEngine::kResponsivenessLook, false);
+  ASSERT_EQ(main_view().pings.size(), 1u);
+  engine_.on_load_committed(kMainWindowLabel, kPageUrl);
+  look_for(backend_, main_view(), PageEngine::kResponsivenessLook, false);
+  ASSERT_EQ(main_view().pings.size(), 2u);
+  main_view().pings[0]();
+  look_for(backend_, main_view(), ResponsivenessWatch::kHangsAfter, false);
+  EXPECT_EQ(main_view().calls.back(), "end web process");
 }
 
 TEST_F(PageEngineTest, EachWindowsPageHasItsOwnWait) {

@@ -21,6 +21,7 @@
 #include "core/embedded_assets.h"
 #include "core/security_policy.h"
 #include "platform/image_pages.h"
+#include "platform/sound_server.h"
 #include "shell/gtk/screens.h"
 #include "shell/gtk/script_jit.h"
 #include "shell/gtk/software_rendering.h"
@@ -53,9 +54,25 @@ class GtkWebView final : public WebView {
 
   void load(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
   void reload() override { webkit_web_view_reload(view_); }
+  void end_web_process() override { webkit_web_view_terminate_web_process(view_); }
   void evaluate(const std::string& script) override {
     webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
+  }
+  void ping(std::function<void()> answered) override {
+    static constexpr std::string_view kScript = "0";
+    webkit_web_view_evaluate_javascript(
+        view_, kScript.data(), static_cast<gssize>(kScript.size()), nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<std::function<void()>> on_answer(static_cast<std::function<void()>*>(data));
+          GError* error = nullptr;
+          JSCValue* value =
+              webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+          if (value != nullptr) g_object_unref(value);
+          g_clear_error(&error);
+          (*on_answer)();
+        },
+        new std::function<void()>(std::move(answered)));
   }
   void add_document_start_script(const std::string& script, const std::string& allowed_pages) override {
     const char* allow_list[] = {allowed_pages.c_str(), nullptr};
@@ -236,6 +253,7 @@ class GtkShell final : public Shell, public WebViewBackend {
   // Each window with its web view, the page loading.
   void open_windows() {
     for (const WindowConfig& window : config_.windows) engine_.open_window(window);
+    engine_.watch_responsiveness();
   }
 
   // WebViewBackend
@@ -304,8 +322,12 @@ class GtkShell final : public Shell, public WebViewBackend {
     exit_code_ = code;
     gtk_main_quit();
   }
+  void restart_page_when_sound_returns(std::string_view label) override {
+    engine_.restart_when_sound_returns(label);
+  }
 
   void dispatch(std::function<void()> task) override { main_thread_->post(std::move(task)); }
+  bool sound_server_answers() const override { return platform::sound_server_answers(); }
   void dispatch_after(std::chrono::milliseconds delay, std::function<void()> task) override {
     // Through the queue when the time comes: once the shell has closed it, the task is dropped.
     using Pending = std::pair<std::shared_ptr<MainThreadQueue>, std::function<void()>>;
