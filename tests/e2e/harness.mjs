@@ -123,8 +123,23 @@ export class TestHome {
 export class AudioSink {
   static async start() {
     const dir = mkdtempSync(join(tmpdir(), 'calmeria-e2e-pulse-'));
-    const socket = join(dir, 'native');
-    const output = createWriteStream(join(dir, 'pulseaudio.log'));
+    const sink = new AudioSink(dir, `unix:${join(dir, 'native')}`);
+    process.once('exit', () => sink.daemon?.kill('SIGKILL')); // also when a road hangs and the runner gives up
+    await sink.spawnDaemon();
+    return sink;
+  }
+
+  constructor(dir, server) {
+    this.dir = dir;
+    this.server = server;
+    this.daemon = null;
+  }
+
+  /** Starts the sound server on this sink's socket and waits until it listens. */
+  async spawnDaemon() {
+    const socket = join(this.dir, 'native');
+    const logFile = join(this.dir, 'pulseaudio.log');
+    const output = createWriteStream(logFile, { flags: 'a' });
     const daemon = spawn(
       'pulseaudio',
       [
@@ -136,25 +151,29 @@ export class AudioSink {
         '--load=module-null-sink sink_name=calmeria_e2e',
         `--load=module-native-protocol-unix socket=${socket} auth-anonymous=1`,
       ],
-      { env: { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, XDG_CONFIG_HOME: dir }, stdio: ['ignore', 'pipe', 'pipe'] },
+      { env: { ...process.env, HOME: this.dir, XDG_RUNTIME_DIR: this.dir, XDG_CONFIG_HOME: this.dir }, stdio: ['ignore', 'pipe', 'pipe'] },
     );
     daemon.stdout.pipe(output);
     daemon.stderr.pipe(output);
-    const sink = new AudioSink(dir, `unix:${socket}`, daemon);
-    process.once('exit', () => daemon.kill('SIGKILL')); // also when a road hangs and the runner gives up
+    this.daemon = daemon;
     await waitUntil('the PulseAudio null sink', () => existsSync(socket) || daemon.exitCode !== null, { timeoutMs: 15_000 });
-    if (daemon.exitCode !== null) throw new Error(`pulseaudio ended: ${readText(join(dir, 'pulseaudio.log'))}`);
-    return sink;
+    if (daemon.exitCode !== null) throw new Error(`pulseaudio ended: ${readText(logFile)}`);
   }
 
-  constructor(dir, server, daemon) {
-    this.dir = dir;
-    this.server = server;
-    this.daemon = daemon;
+  /** The sound server dies without warning and a new one takes its socket, as after a crash of the shop's. */
+  async restart() {
+    const ended = this.daemon;
+    if (ended.exitCode === null && ended.signalCode === null) {
+      const exit = new Promise((resolve) => ended.once('exit', resolve));
+      ended.kill('SIGKILL');
+      await exit;
+    }
+    rmSync(join(this.dir, 'native'), { force: true });
+    await this.spawnDaemon();
   }
 
   stop() {
-    this.daemon.kill('SIGTERM');
+    this.daemon?.kill('SIGTERM');
     rmSync(this.dir, { recursive: true, force: true });
   }
 }

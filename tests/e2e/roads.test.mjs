@@ -5,9 +5,11 @@
 
 import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { AudioSink, DrivenHost, TestHome, sleep, spawnHost, waitUntil } from './harness.mjs';
 import {
+  CATALOGUE,
   DeckLoadFault,
   FRENCH_FIRST_ENABLE_NOTICE,
   curatedPlaylist,
@@ -23,6 +25,9 @@ import {
   waitForSilence,
   waitForSound,
 } from './player_page.mjs';
+import { RATE, SinkRecorder, audibleShare, decodeMp3, envelope, identify, readPcm } from './sound.mjs';
+
+const WEB_PUBLIC = join(import.meta.dirname, '..', '..', 'web', 'public');
 
 let audio;
 before(async () => {
@@ -163,6 +168,36 @@ road("a track's road: the next file of a curated playlist crossfades in before t
     history.map((entry) => entry.trackId),
     'a crossfade does not write the history: only a started playlist does',
   );
+});
+
+road('a lost sound server: when it dies and another takes its place, the music comes back by itself on the same track', async ({ home, launch }) => {
+  const host = await launch('sound-server-road');
+  const playlist = curatedPlaylist('morning-coffee');
+  await startPlaylist(host, playlist);
+  const playing = (await storedPlayer(host.session)).currentTrack;
+
+  await audio.restart();
+  // The page's audio clock stands still; the page asks, and the host waits for the new server and gives the
+  // page a new web process (a process that hung meanwhile is ended for not answering). The new process ends
+  // the WebDriver session: from here on, only the sink tells.
+  const recording = join(home.root, 'after-restart.pcm');
+  const recorder = await SinkRecorder.start(audio, recording);
+  let heardUntil;
+  let pcm;
+  try {
+    heardUntil = await waitUntil('the new sound server to hear the music again', () => {
+      const heard = readPcm(recording);
+      const seconds = Math.floor(heard.length / RATE);
+      return seconds > 3 && audibleShare(heard, seconds - 3, seconds) > 0.9 ? seconds : null;
+    }, { timeoutMs: 60_000 });
+  } finally {
+    pcm = await recorder.stop();
+  }
+  const files = [...new Set(CATALOGUE.map((track) => track.file))];
+  const catalogue = files.map((file) => ({ id: file, envelope: envelope(decodeMp3(join(WEB_PUBLIC, file))) }));
+  const heard = identify(envelope(pcm), heardUntil - 3, catalogue);
+  assert.equal(heard.id, playing.file, `${playing.title} plays on (heard ${heard.id} at ${heard.position} s, score ${heard.score.toFixed(2)})`);
+  assert.match(home.log, /\[Shell\] (the sound server answers; restarting the page's web process|the web process has not answered for 15 s; ending it)/);
 });
 
 road("a tray click's road: with the window hidden, the tray's play/pause flips playback and leaves the window hidden", async ({ launch }) => {

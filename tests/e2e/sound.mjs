@@ -52,9 +52,10 @@ export class SinkRecorder {
   }
 
   async stop() {
+    // parec's output may still hold bytes when it exits: the pipe ends the file once all of them are in.
+    const written = new Promise((resolve) => (this.out.writableFinished ? resolve() : this.out.once('finish', resolve)));
     this.child.kill('SIGTERM');
-    await new Promise((resolve) => (this.child.exitCode !== null ? resolve() : this.child.once('exit', resolve)));
-    await new Promise((resolve) => this.out.end(resolve));
+    await written;
     return readPcm(this.file);
   }
 }

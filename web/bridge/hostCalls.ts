@@ -5,6 +5,7 @@
 export const HOST_COMMANDS = {
   getAppVersion: 'get_app_version',
   clearBootCrashes: 'clear_boot_crashes',
+  restartWhenSoundReturns: 'restart_when_sound_returns',
 } as const;
 
 export const HOST_SERVICES = {

@@ -181,12 +181,12 @@ export class AudioEngine {
 
   getSnapshot = (): EngineSnapshot => this._snapshot;
 
-  /** The audio graph waits for the page's first user gesture: decks routed through it are not heard yet. */
   /** The graph's clock, which runs only while the sound does; the page's clock without a graph. */
   audioClockMs(): number {
     return this._ctx ? this._ctx.currentTime * 1000 : Date.now();
   }
 
+  /** The audio graph waits for the page's first user gesture: decks routed through it are not heard yet. */
   get audioSuspended(): boolean {
     return (this._ctx as { state?: string } | null)?.state === 'suspended';
   }

@@ -21,6 +21,7 @@ interface Setup {
   deps?: Partial<PlayerControllerDeps>;
   /** Moves load the deck afresh, as inside the desktop host. */
   freshLoadMoves?: boolean;
+  engine?: FakeEngine;
 }
 
 let live: PlayerController[] = [];
@@ -44,7 +45,15 @@ function memorySession(entries: Record<string, string> = {}) {
   };
 }
 
-function setup({ playlist = [t1, t2, t3], index = 0, random = 0, currentTime = 0, deps = {}, freshLoadMoves = false }: Setup = {}) {
+function setup({
+  playlist = [t1, t2, t3],
+  index = 0,
+  random = 0,
+  currentTime = 0,
+  deps = {},
+  freshLoadMoves = false,
+  engine = new FakeEngine(),
+}: Setup = {}) {
   setBlobAddressPolicy(() => false);
   setFreshLoadMovePolicy(() => freshLoadMoves);
   usePlayerStore.setState({
@@ -85,7 +94,6 @@ function setup({ playlist = [t1, t2, t3], index = 0, random = 0, currentTime = 0
     ...deps,
   });
   live.push(controller);
-  const engine = new FakeEngine();
   controller.attachEngine(engine);
   const names = () => usage.map(([name]) => name);
   return { controller, engine, usage, names, playback, errors, history: () => history };
@@ -412,6 +420,26 @@ describe('around the decks', () => {
     expect(store().isPlaying).toBe(false);
     expect(store().currentTrackIndex).toBe(2);
   });
+
+  it.each([
+    ['stands still', 0, { error: 'the sound output stands still', notices: [], currentTrackIndex: 0 }],
+    ['runs', 20, { error: 'audio error:', notices: [`Erreur audio: ${t1.title}`], currentTrackIndex: 1 }],
+  ] as const)(
+    'a start refused while the sound clock %s: the track is kept for the output, or skipped as broken',
+    async (_, tickMs, expected) => {
+      let clock = 1000;
+      const engine = Object.assign(new FakeEngine(), { audioClockMs: () => (clock += tickMs) });
+      const { errors } = setup({ engine, deps: { outputCheckMs: 5 } });
+      const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+      vi.spyOn(console, 'warn').mockImplementation(() => {});
+      engine.activeDeck.failingPlays = Number.POSITIVE_INFINITY;
+      await startPlaying(engine);
+      const logged = () => log.mock.calls.map((call) => call.map(String).join(' ')).join('\n');
+      await waitUntil(() => expect(logged()).toContain(`[Player] ${expected.error}`));
+      expect(errors).toEqual(expected.notices);
+      expect(store()).toMatchObject({ isPlaying: true, currentTrackIndex: expected.currentTrackIndex });
+    },
+  );
 
   it('after the page was lost while playing, the same track resumes at its position; after a pause it stays paused', async () => {
     const modes = JSON.stringify({ mode: 'sequential', repeat: 'all' });

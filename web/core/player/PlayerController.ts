@@ -35,6 +35,8 @@ const SMART_HISTORY_SIZE = 20;
 const START_TRIES = 3;
 /** After this many tracks in a row that would not play, the player stops instead of skipping on. */
 const MAX_FAILED_TRACKS_IN_A_ROW = 3;
+/** How long the sound's clock must stand still after a failed start to blame the output, not the track. */
+const OUTPUT_CHECK_MS = 1000;
 
 export type NextReason = 'manual' | 'end' | (string & {}) | { action?: string } | undefined;
 
@@ -127,6 +129,8 @@ export interface PlayerControllerDeps {
   session?: PlayingSession;
   /** Watches the active deck for a position that stands still while it plays; returns the stop. */
   watchStalls?: (currentDeck: () => HTMLMediaElement | null, onStall: (deck: HTMLMediaElement) => void, clock?: () => number) => () => void;
+  /** How long the sound's clock is watched after a failed start, to tell a lost output from a broken track. */
+  outputCheckMs?: number;
 }
 
 /** The controller's own state, shown by the views (queue drawer, mode and repeat buttons). */
@@ -214,6 +218,7 @@ export class PlayerController {
       // reload is the listener's own, and its autoplay rules would refuse the resume anyway.
       session: isInsideDesktopHost() ? playingSession() : playingSession(null),
       watchStalls: (currentDeck, onStall, clock) => watchForStalls(currentDeck, onStall, clock ? { now: clock } : {}),
+      outputCheckMs: OUTPUT_CHECK_MS,
       ...deps,
     };
     this.sessionId = this.deps.sessionId;
@@ -743,7 +748,27 @@ export class PlayerController {
       }
       if (!stillWanted()) return;
     }
+    if (await this.soundOutputStandsStill()) {
+      // No track would play: this one is kept, playing, for when the output comes back (the page asks the
+      // host for a new web process once the sound's clock has stood still a while).
+      console.error(LOG, 'the sound output stands still; keeping the track for when it comes back:', failure);
+      return;
+    }
+    if (!stillWanted()) return;
     this.trackWouldNotPlay(failure, deck);
+  }
+
+  /**
+   * Whether the graph runs (it does not wait for a gesture) and its clock does not move for a moment: it has
+   * lost its sound output, and the failed start says nothing about the track. The clock moves in steps of
+   * up to a fifth of a second; the moment is several of them.
+   */
+  private async soundOutputStandsStill(): Promise<boolean> {
+    const engine = this.engine;
+    if (!engine?.audioClockMs || engine.audioSuspended) return false;
+    const before = engine.audioClockMs();
+    await new Promise((resolve) => setTimeout(resolve, this.deps.outputCheckMs));
+    return this.engine === engine && !engine.audioSuspended && engine.audioClockMs() === before;
   }
 
   /**

@@ -4,6 +4,7 @@
  */
 import { createContext, useContext, useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { AudioGraphProvider, useAudioGraph } from '../audio/AudioGraphContext';
+import { watchSoundOutput } from '../audio/soundOutputWatch';
 import { useBusinessProfile } from '../business/businessProfile';
 import { useSettingsContext } from '../settings/SettingsProvider';
 import type { HistoryEntry } from '../storage/keys';
@@ -96,12 +97,14 @@ function EngineCoupling({
   controller,
   crossfadeDuration,
   activeDeckRef,
+  onSoundOutputLost,
 }: {
   controller: PlayerController;
   crossfadeDuration: number;
   activeDeckRef: { current: HTMLMediaElement | null };
+  onSoundOutputLost: () => void;
 }) {
-  const { engine } = useAudioGraph();
+  const { engine, ctxRef, graphReady } = useAudioGraph();
   // `activeAudioElementRef` always names the deck that is heard.
   useEffect(() => {
     if (!engine) return;
@@ -117,6 +120,18 @@ function EngineCoupling({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [controller, engine]);
   useEffect(() => controller.setCrossfadeDuration(crossfadeDuration), [controller, crossfadeDuration]);
+  useEffect(() => {
+    const ctx = ctxRef.current;
+    if (!graphReady || !ctx) return;
+    return watchSoundOutput(
+      ctx,
+      () => usePlayerStore.getState().isPlaying,
+      () => {
+        console.error('[Player] the audio clock stands still while music plays: the sound output is lost');
+        onSoundOutputLost();
+      },
+    );
+  }, [graphReady, ctxRef, onSoundOutputLost]);
   return null;
 }
 
@@ -224,7 +239,12 @@ export function PlayerProvider({ children, ports = LOCAL_PLAYER_PORTS, shop = nu
     <PlayerActionsContext.Provider value={actions}>
       <PlayerStateContext.Provider value={state}>
         <AudioGraphProvider crossfadeDuration={settings.crossfadeDuration}>
-          <EngineCoupling controller={controller} crossfadeDuration={settings.crossfadeDuration} activeDeckRef={activeAudioElementRef} />
+          <EngineCoupling
+            controller={controller}
+            crossfadeDuration={settings.crossfadeDuration}
+            activeDeckRef={activeAudioElementRef}
+            onSoundOutputLost={portsRef.current.soundOutputLost}
+          />
           {children}
         </AudioGraphProvider>
       </PlayerStateContext.Provider>
