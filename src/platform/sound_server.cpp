@@ -45,7 +45,8 @@ std::vector<std::string_view> server_entries(std::string_view servers) {
 
 }  // namespace
 
-bool sound_server_answers(std::optional<std::string_view> pulse_server, std::optional<std::string_view> runtime_dir) {
+bool sound_server_answers(std::optional<std::string_view> pulse_server,
+                          std::optional<std::string_view> runtime_dir) {
   if (!pulse_server || pulse_server->empty()) {
     if (!runtime_dir || runtime_dir->empty()) return true;
     return socket_accepts(std::string(*runtime_dir) + "/pulse/native");
@@ -53,8 +54,10 @@ bool sound_server_answers(std::optional<std::string_view> pulse_server, std::opt
   const std::vector<std::string_view> entries = server_entries(*pulse_server);
   if (entries.empty()) return true;
   for (std::string_view entry : entries) {
-    if (entry.starts_with("unix:")) entry.remove_prefix(5);
-    else if (!entry.starts_with('/')) return true;  // a network address
+    if (entry.starts_with("unix:"))
+      entry.remove_prefix(5);
+    else if (!entry.starts_with('/'))
+      return true;  // a network address
     if (socket_accepts(std::string(entry))) return true;
   }
   return false;

@@ -1,9 +1,9 @@
 #pragma once
 
-// Tells a page whose web process hangs. A process whose main thread is stuck (a media pipeline deadlocked when
-// the sound server went away, say) answers nothing, ends nothing and plays nothing, and nothing else would
-// ever notice: a shop would stay silent until someone restarts the application. Each look sends the page a
-// ping when none is out; a ping left unanswered for kHangsAfter means the process hangs.
+// Tells a page whose web process hangs. A process whose main thread is stuck (a media pipeline deadlocked
+// when the sound server went away, say) answers nothing, ends nothing and plays nothing, and nothing else
+// would ever notice: a shop would stay silent until someone restarts the application. Each look sends the
+// page a ping when none is out; a ping left unanswered for kHangsAfter means the process hangs.
 
 #include <chrono>
 #include <cstdint>
