@@ -90,17 +90,23 @@ bool PageEngine::on_load_failed(std::string_view label, std::string_view uri, Lo
 
 void PageEngine::on_web_process_ended(std::string_view label, WebProcessEnd end) {
   if (const auto watch = responsiveness_.find(label); watch != responsiveness_.end()) watch->second->stop();
+  const auto purpose = ending_on_purpose_.find(label);
+  const bool asked_for = purpose != ending_on_purpose_.end();
+  if (asked_for) ending_on_purpose_.erase(purpose);
+  const bool on_purpose = asked_for && end == WebProcessEnd::kEnded;
   const char* why = end == WebProcessEnd::kCrashed               ? "crashed"
                     : end == WebProcessEnd::kExceededMemoryLimit ? "exceeded its memory limit"
+                    : on_purpose                                 ? "was ended by the host"
                                                                  : "was ended";
+  const core::LogLevel level = on_purpose ? core::LogLevel::kInfo : core::LogLevel::kError;
   const std::chrono::seconds wait = reload_backoffs_[std::string(label)].wait_after_end(backend_.now());
   if (wait == std::chrono::seconds::zero()) {
-    report(core::LogLevel::kError, std::string("[Shell] the web process ") + why + "; reloading the page");
+    report(level, std::string("[Shell] the web process ") + why + "; reloading the page");
     if (WebView* ended = view(label)) ended->reload();
     return;
   }
-  report(core::LogLevel::kError, std::string("[Shell] the web process ") + why +
-                                     " again; reloading the page in " + std::to_string(wait.count()) + " s");
+  report(level, std::string("[Shell] the web process ") + why + " again; reloading the page in " +
+                    std::to_string(wait.count()) + " s");
   backend_.dispatch_after(wait, [this, label = std::string(label)] {
     if (WebView* ended = view(label)) ended->reload();
   });
@@ -123,7 +129,7 @@ void PageEngine::restart_if_sound_answers(const std::string& label) {
   }
   waiting_for_sound_.erase(label);
   report(core::LogLevel::kInfo, "[Shell] the sound server answers; restarting the page's web process");
-  if (WebView* target = view(label)) target->end_web_process();
+  end_web_process(label);
 }
 
 void PageEngine::watch_responsiveness() {
@@ -149,10 +155,17 @@ void PageEngine::look_at_web_processes() {
         report(core::LogLevel::kError, "[Shell] the web process has not answered for " +
                                            std::to_string(ResponsivenessWatch::kHangsAfter.count()) +
                                            " s; ending it");
-        target->end_web_process();
+        end_web_process(label);
         break;
     }
   }
+}
+
+void PageEngine::end_web_process(const std::string& label) {
+  WebView* target = view(label);
+  if (target == nullptr) return;
+  ending_on_purpose_.insert(label);
+  target->end_web_process();
 }
 
 WebView* PageEngine::view(std::string_view label) const {

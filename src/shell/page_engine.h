@@ -70,6 +70,8 @@ class PageEngine final : public WebViewEvents {
 
  private:
   void look_at_web_processes();
+  // Ends the web process of `label` on the host's own decision; its end is then reported as such.
+  void end_web_process(const std::string& label);
   WebView* view(std::string_view label) const;
   void restart_if_sound_answers(const std::string& label);
   // The page went elsewhere: logged, and the application's page loaded again once the current event is over
@@ -82,6 +84,8 @@ class PageEngine final : public WebViewEvents {
   std::map<std::string, WebView*, std::less<>> views_;
   std::map<std::string, ReloadBackoff, std::less<>> reload_backoffs_;
   std::set<std::string, std::less<>> waiting_for_sound_;
+  // Windows whose web process the host is ending itself.
+  std::set<std::string, std::less<>> ending_on_purpose_;
   // Shared with the pings out: an answer that comes after its window (or the engine) went is dropped.
   std::map<std::string, std::shared_ptr<ResponsivenessWatch>, std::less<>> responsiveness_;
   Bridge bridge_;

@@ -363,9 +363,21 @@ TEST_F(PageEngineTest, AWebProcessThatStopsAnsweringIsEndedAndOnlyThen) {
 
   // Until the page is back, nothing is pinged or ended again.
   main_view().calls.clear();
+  std::string before = log();
   engine_.on_web_process_ended(kMainWindowLabel, WebProcessEnd::kEnded);
+  EXPECT_NE(log()
+                .substr(before.size())
+                .find("[INFO] [Shell] the web process was ended by the host; reloading the page"),
+            std::string::npos)
+      << "an end the host asked for is no error";
   EXPECT_EQ(look_for(backend_, main_view(), std::chrono::minutes(1), false), 0);
   EXPECT_EQ(main_view().calls, std::vector<std::string>{"reload"});
+
+  // The next end nobody asked for is an error again.
+  before = log();
+  engine_.on_web_process_ended(kMainWindowLabel, WebProcessEnd::kEnded);
+  EXPECT_NE(log().substr(before.size()).find("[ERROR] [Shell] the web process was ended; reloading the page"),
+            std::string::npos);
 }
 
 TEST_F(PageEngineTest, AnAnswerToThePreviousPagesPingDoesNotVouchForTheNextPage) {
