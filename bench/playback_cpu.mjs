@@ -4,9 +4,9 @@
 // of the visible window, the memory of every process of the host and of Chromium, against the target.
 // Prints figures only. Run by bench/playback_cpu.sh under Xvfb and a session bus, with the variables the e2e
 // harness reads.
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
@@ -57,6 +57,7 @@ const memoryLine = (label, m) =>
   );
 let hostMemory = null;
 let chromiumMemory = null;
+let floorMemory = null;
 
 /** % of one core used by the trees of `roots` over the next `seconds`. */
 async function cpuOver(roots) {
@@ -142,6 +143,59 @@ const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(
   }
 }
 
+// ---- a bare WebKitGTK window playing the same first file the way the decks do -------------------
+// What WebKitGTK itself costs to play: one web view, the file fetched through its scheme and played from a
+// `blob:` address through the decks' audio graph (two elements, their gains, the master high-pass, gain and
+// analyser), with the host's settings for a machine without a GPU. The host cannot go under it.
+{
+  const bare = process.env.CALMERIA_BENCH_BARE_WEB_VIEW ?? '';
+  if (!existsSync(bare)) {
+    console.log(`bare WebKitGTK window: not measured (${bare || 'CALMERIA_BENCH_BARE_WEB_VIEW'} is missing)`);
+  } else {
+    // A page that plays the file in a loop; the catalogue's folder of audio files is served beside it.
+    const page = mkdtempSync(join(tmpdir(), 'bench-bare-'));
+    const folder = TRIO[0].file.split('/')[1];
+    symlinkSync(join(dist, folder), join(page, folder));
+    writeFileSync(
+      join(page, 'index.html'),
+      `<!doctype html><body><script>
+const [a, b] = [document.createElement('audio'), document.createElement('audio')];
+a.loop = true;
+document.body.append(a, b);
+const ctx = new AudioContext({ latencyHint: 'playback', sampleRate: 48000 });
+const [gainA, gainB, highpass, master, analyser] = [ctx.createGain(), ctx.createGain(), ctx.createBiquadFilter(), ctx.createGain(), ctx.createAnalyser()];
+gainB.gain.value = 0;
+highpass.type = 'highpass';
+highpass.frequency.value = 5;
+analyser.fftSize = 256;
+ctx.createMediaElementSource(a).connect(gainA);
+ctx.createMediaElementSource(b).connect(gainB);
+gainA.connect(highpass);
+gainB.connect(highpass);
+highpass.connect(master);
+master.connect(analyser);
+analyser.connect(ctx.destination);
+fetch(${JSON.stringify(TRIO[0].file)}).then((r) => r.blob()).then((blob) => { a.src = URL.createObjectURL(blob); a.play(); });
+</script>`,
+    );
+    const viewer = spawn(bare, [page, 'calmeria://localhost/'], {
+      env: { ...process.env, PULSE_SERVER: sink.server, GDK_GL: 'disable', WEBKIT_DISABLE_DMABUF_RENDERER: '1',
+        WEBKIT_WEB_RENDER_DEVICE_FILE: '/dev/null', JSC_useJIT: '0' },
+      stdio: 'ignore',
+    });
+    const streams = () => spawnSync('pactl', [`--server=${sink.server}`, 'list', 'short', 'sink-inputs'], { encoding: 'utf8' }).stdout ?? '';
+    const playing = await waitUntil('the bare window to play', () => streams().trim() !== '', { timeoutMs: 20_000 }).then(() => true, () => false);
+    if (playing) {
+      await sleep(3000);
+      line('bare WebKitGTK window, playing one file', await cpuOver([viewer.pid]));
+      floorMemory = memoryOf(processTree(viewer.pid));
+    } else console.log('bare WebKitGTK window: not measured (no stream reached the sound server)');
+    viewer.kill('SIGTERM');
+    await new Promise((r) => (viewer.exitCode !== null ? r() : viewer.once('exit', r)));
+    rmSync(page, { recursive: true, force: true });
+  }
+}
+
 // ---- the floor: a native decoder into the same sound server ----------------------------------
 {
   const file = join(root, 'web', 'public', TRIO[0].file);
@@ -159,11 +213,19 @@ const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(
 console.log(`--- memory after ${seconds} s of playback (every process of each)`);
 if (hostMemory) memoryLine('host (host + web + network processes)', hostMemory);
 if (chromiumMemory) memoryLine('Chromium --app', chromiumMemory);
+if (floorMemory) memoryLine('bare WebKitGTK window (floor)', floorMemory);
 if (hostMemory && chromiumMemory) {
   const ratio = (field) => `${(hostMemory[field] / chromiumMemory[field]).toFixed(2)}×`;
   console.log(
     `host / Chromium --app: private ${ratio('private')}, anonymous ${ratio('anonymous')}, RSS ${ratio('rss')}, PSS ${ratio('pss')} (target ≤ 0.50×)`,
   );
+}
+if (floorMemory && chromiumMemory) {
+  const ratio = (over, under, field) => `${(over[field] / under[field]).toFixed(2)}×`;
+  console.log(`bare WebKitGTK window / Chromium --app: private ${ratio(floorMemory, chromiumMemory, 'private')}, ` +
+    `anonymous ${ratio(floorMemory, chromiumMemory, 'anonymous')} (the floor of the row above)`);
+  if (hostMemory) console.log(`host / bare WebKitGTK window: private ${ratio(hostMemory, floorMemory, 'private')}, ` +
+    `anonymous ${ratio(hostMemory, floorMemory, 'anonymous')}`);
 }
 sink.stop();
 process.exit(0);

@@ -11,5 +11,6 @@ if [ ! -x "$build/calmeria_automation" ]; then
   exit 0
 fi
 export CALMERIA_E2E_EXECUTABLE="$build/calmeria_automation"
+export CALMERIA_BENCH_BARE_WEB_VIEW="$build/bench/calmeria_bench_bare_web_view"
 export CALMERIA_BUNDLE_ID=${CALMERIA_BUNDLE_ID:-fr.calmeria.player}
 xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- node bench/playback_cpu.mjs 2>/dev/null | grep -v '^SpiRegistry'

@@ -14,4 +14,4 @@ echo "--- serving the largest audio file (or the largest file) from the table"
 "$build/bench/calmeria_bench_assets"
 echo "--- start-to-load and idle memory (under Xvfb)"
 xvfb-run -a -s "-screen 0 1400x900x24" dbus-run-session -- \
-  node bench/shell_bench.mjs "$build/calmeria_probe" "$PWD/web/dist" 2>/dev/null | grep -v '^SpiRegistry'
+  node bench/shell_bench.mjs "$build/calmeria_probe" "$PWD/web/dist" "$build/bench/calmeria_bench_bare_web_view" 2>/dev/null | grep -v '^SpiRegistry'
