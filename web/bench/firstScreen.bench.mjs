@@ -3,7 +3,7 @@
 // chunks holds (a bundle analysis from a build of the same sources); then what opening other views adds.
 // Prints figures only.
 import { gzipSync } from 'node:zlib';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -95,6 +95,42 @@ async function printBundleAnalysis(chunkPaths) {
   }
 }
 
+/**
+ * The renderer's own share, under which no first screen built on it can go: a bare React 19 application (one
+ * component with state, `createRoot` and `createPortal`) built the same way, all its chunks, gzip.
+ */
+async function printRendererFloor() {
+  // Inside web/node_modules, so that the bare entry resolves the same React packages as the application.
+  const dir = join(WEB_DIR, 'node_modules', '.bench-renderer-floor');
+  rmSync(dir, { recursive: true, force: true });
+  mkdirSync(dir, { recursive: true });
+  try {
+    writeFileSync(join(dir, 'index.html'), '<!doctype html><div id="root"></div><script type="module" src="./main.js"></script>\n');
+    writeFileSync(
+      join(dir, 'main.js'),
+      [
+        "import { createElement as h, useState } from 'react';",
+        "import { createPortal } from 'react-dom';",
+        "import { createRoot } from 'react-dom/client';",
+        'function App() {',
+        '  const [count, setCount] = useState(0);',
+        "  return h('main', null, h('button', { onClick: () => setCount(count + 1) }, count), createPortal(h('p', null, count), document.body));",
+        '}',
+        "createRoot(document.getElementById('root')).render(h(App));",
+        '',
+      ].join('\n'),
+    );
+    const result = await build({ root: dir, configFile: false, logLevel: 'silent', build: { write: false } });
+    const output = (Array.isArray(result) ? result[0] : result).output;
+    const gzip = output
+      .filter((item) => item.type === 'chunk')
+      .reduce((total, chunk) => total + gzipSync(chunk.code, { level: 9 }).length, 0);
+    console.log(`  the renderer alone (a bare React 19 application built the same way): ${(gzip / 1024).toFixed(1)} KiB gzip`);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   // The screen a shop sees every day, past the first-run guidance.
@@ -111,6 +147,7 @@ try {
   console.log(
     `  first-screen JavaScript: ${firstScreenGzip.toFixed(1)} KiB gzip, target ≤ ${TARGET_FIRST_SCREEN_GZIP_KIB} KiB gzip, ratio ${(firstScreenGzip / TARGET_FIRST_SCREEN_GZIP_KIB).toFixed(2)}×`,
   );
+  await printRendererFloor();
   await printBundleAnalysis(firstScreen.map(([path]) => path).filter((path) => path.endsWith('.js')));
 
   const viewChunks = /(Settings|Library|Schedule|Zones|Explorer|Playlist|Employee|SAVChat|Kiosk|Login|FieldMode)[A-Za-z]*-/;
