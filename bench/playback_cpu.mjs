@@ -1,7 +1,8 @@
-// CPU while music plays: the host (window visible, then hidden) side by side with Chromium --app playing
-// the same web/dist, and a plain native decoder feeding the same sound server as the floor. Each figure is
-// the CPU time of a whole process tree over BENCH_PLAY_SECONDS (default 60), in % of one core. At the end
-// of the visible window, the memory of every process of the host and of Chromium, against the target.
+// CPU while music plays: the host (window visible, under each main screen for BENCH_VIEW_SECONDS, default
+// 10, then hidden) side by side with Chromium --app playing the same web/dist, a bare WebKitGTK window and a
+// plain native decoder feeding the same sound server as the floors. Each figure is the CPU time of a whole
+// process tree over BENCH_PLAY_SECONDS (default 60), in % of one core. At the end of the visible window, the
+// memory of every process of the host, of Chromium and of the bare window, against the target.
 // Prints figures only. Run by bench/playback_cpu.sh under Xvfb and a session bus, with the variables the e2e
 // harness reads.
 import { spawn, spawnSync } from 'node:child_process';
@@ -16,6 +17,8 @@ import { asReturningShop } from '../web/e2e/returningShop.mjs';
 import { processTree } from './process_tree.mjs';
 
 const seconds = Number(process.env.BENCH_PLAY_SECONDS ?? 60);
+const viewSeconds = Number(process.env.BENCH_VIEW_SECONDS ?? 10);
+const VIEWS_WHILE_PLAYING = ['/', '/explorer', '/library', '/schedule', '/zones', '/settings', '/kiosk'];
 const root = resolve(import.meta.dirname, '..');
 const dist = join(root, 'web', 'dist');
 const ticksPerSecond = 100; // USER_HZ on Linux
@@ -59,12 +62,12 @@ let hostMemory = null;
 let chromiumMemory = null;
 let floorMemory = null;
 
-/** % of one core used by the trees of `roots` over the next `seconds`. */
-async function cpuOver(roots) {
+/** % of one core used by the trees of `roots` over the next `over` seconds. */
+async function cpuOver(roots, over = seconds) {
   const pids = () => roots.flatMap((pid) => processTree(pid));
   const before = cpuTicks(pids());
   const started = Date.now();
-  await sleep(seconds * 1000);
+  await sleep(over * 1000);
   const elapsed = (Date.now() - started) / 1000;
   return (100 * (cpuTicks(pids()) - before)) / ticksPerSecond / elapsed;
 }
@@ -85,6 +88,12 @@ const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(
     await sleep(3000);
     line('host, window visible (host + web processes)', await cpuOver([host.pid]));
     hostMemory = memoryOf(processTree(host.pid));
+    // The same music under each screen a shop may leave open all day: what a screen costs to keep painted.
+    for (const view of VIEWS_WHILE_PLAYING) {
+      await session.execute(`window.history.pushState({}, '', arguments[0]); window.dispatchEvent(new PopStateEvent('popstate'));`, view);
+      await sleep(2000);
+      line(`  while ${view} is shown`, await cpuOver([host.pid], viewSeconds));
+    }
     await host.closeWindow();
     await waitUntil('the window hidden', async () => !(await host.windowState()).visible);
     await sleep(3000);
