@@ -14,6 +14,7 @@ import { extname, join, resolve } from 'node:path';
 import { AudioSink, DrivenHost, TestHome, sleep, waitUntil } from '../tests/e2e/harness.mjs';
 import { CATALOGUE, PLAY_IN_ORDER, STORAGE_KEYS, clickButton, openPlaylist, waitForSound } from '../tests/e2e/player_page.mjs';
 import { asReturningShop } from '../web/e2e/returningShop.mjs';
+import { BARE_WEB_VIEW_ENV } from './bare_web_view.mjs';
 import { processTree } from './process_tree.mjs';
 
 const seconds = Number(process.env.BENCH_PLAY_SECONDS ?? 60);
@@ -188,8 +189,7 @@ fetch(${JSON.stringify(TRIO[0].file)}).then((r) => r.blob()).then((blob) => { a.
 </script>`,
     );
     const viewer = spawn(bare, [page, 'calmeria://localhost/'], {
-      env: { ...process.env, PULSE_SERVER: sink.server, GDK_GL: 'disable', WEBKIT_DISABLE_DMABUF_RENDERER: '1',
-        WEBKIT_WEB_RENDER_DEVICE_FILE: '/dev/null', JSC_useJIT: '0' },
+      env: { ...process.env, PULSE_SERVER: sink.server, ...BARE_WEB_VIEW_ENV },
       stdio: 'ignore',
     });
     const streams = () => spawnSync('pactl', [`--server=${sink.server}`, 'list', 'short', 'sink-inputs'], { encoding: 'utf8' }).stdout ?? '';

@@ -7,6 +7,7 @@ import { mkdtempSync, readdirSync, readFileSync, statSync, existsSync, writeFile
 import { tmpdir } from 'node:os';
 import { join, extname } from 'node:path';
 import { createInterface } from 'node:readline';
+import { BARE_WEB_VIEW_ENV } from './bare_web_view.mjs';
 import { processTree } from './process_tree.mjs';
 
 const [probePath, distDir, bareWebViewPath] = process.argv.slice(2);
@@ -81,8 +82,7 @@ async function benchHostPage(run) {
 async function startBareWebView(home, pageDir) {
   const started = performance.now();
   const child = spawn(bareWebViewPath, [pageDir, 'calmeria://localhost/'], {
-    env: { ...process.env, HOME: home, GDK_GL: 'disable', WEBKIT_DISABLE_DMABUF_RENDERER: '1',
-      WEBKIT_WEB_RENDER_DEVICE_FILE: '/dev/null', JSC_useJIT: '0' },
+    env: { ...process.env, HOME: home, ...BARE_WEB_VIEW_ENV },
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   const lines = createInterface({ input: child.stdout });
