@@ -12,6 +12,8 @@ DEBIAN_PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libgtest-dev libgmock-dev
   # catalogue audio
   libmp3lame-dev
+  # decoding composed tracks for their quality checks
+  libmpg123-dev
   # catalogue covers (drawn with Cairo and Pango, written as WebP) and the colour emoji they and the page show
   libcairo2-dev libpango1.0-dev libwebp-dev fonts-noto-color-emoji
   # media playback inside the web view

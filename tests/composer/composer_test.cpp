@@ -1,8 +1,8 @@
-#include "composer.h"
+#include "composer/composer.h"
 
 #include <gtest/gtest.h>
 
-#include "catalogue.h"
+#include "composer/catalogue.h"
 
 namespace audiogen {
 namespace {

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue.h"
-#include "dsp.h"
-#include "encoder.h"
-#include "render.h"
+#include "composer/catalogue.h"
+#include "composer/dsp.h"
+#include "composer/encoder.h"
+#include "composer/render.h"
 
 namespace fs = std::filesystem;
 using namespace audiogen;

@@ -1,4 +1,4 @@
-#include "theory.h"
+#include "composer/theory.h"
 
 #include <gtest/gtest.h>
 

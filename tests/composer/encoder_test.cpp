@@ -1,4 +1,4 @@
-#include "encoder.h"
+#include "composer/encoder.h"
 
 #include <gtest/gtest.h>
 

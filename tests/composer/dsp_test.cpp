@@ -1,12 +1,12 @@
 // Loudness meter, limiter, fades and mastering.
-#include "dsp.h"
+#include "composer/dsp.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "loudness.h"
-#include "master.h"
+#include "composer/loudness.h"
+#include "composer/master.h"
 
 namespace audiogen {
 namespace {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <set>
 
-#include "arrangements/arrangements.h"
-#include "catalogue.h"
-#include "drums.h"
-#include "theory.h"
+#include "composer/arrangements/arrangements.h"
+#include "composer/catalogue.h"
+#include "composer/drums.h"
+#include "composer/theory.h"
 
 namespace audiogen {
 namespace {
