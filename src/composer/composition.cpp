@@ -44,9 +44,13 @@ CompositionInfo describe_composition(const Recipe& recipe) {
 }
 
 ComposedTrack render_composition(Style style, uint64_t seed) {
+  return render_composition(plan_composition(style, seed));
+}
+
+ComposedTrack render_composition(const Recipe& recipe) {
   const auto start = std::chrono::steady_clock::now();
   ComposedTrack out;
-  out.recipe = plan_composition(style, seed);
+  out.recipe = recipe;
   out.info = describe_composition(out.recipe);
   Score score = arrange(composition_spec(out.recipe));
   vary_score(score, out.recipe);

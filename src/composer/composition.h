@@ -46,6 +46,8 @@ struct ComposedTrack {
 // Arranges, varies, mixes and masters the piece; it ends where its fade reaches silence.
 // Throws std::invalid_argument for a seed outside 1 .. 9_999_999_999.
 ComposedTrack render_composition(Style style, uint64_t seed);
+// The same from a recipe (which tests may shorten).
+ComposedTrack render_composition(const Recipe& recipe);
 
 // The MP3 file: an ID3v2 tag (title, artist, genre, tempo, key, length) then the LAME stream.
 std::vector<uint8_t> composition_mp3(const ComposedTrack& track);
