@@ -35,7 +35,17 @@ Score start_score(const Layout& layout) {
 }
 
 std::vector<Section> plan_form(int total_bars, int intro_bars, int outro_bars,
-                               const std::vector<std::pair<SectionKind, int>>& body_cycle) {
+                               const std::vector<std::pair<SectionKind, int>>& body_cycle,
+                               const FormChoice& choice) {
+  if (choice.intro_change < 0) intro_bars = std::max(2, intro_bars / 2);
+  if (choice.intro_change > 0) intro_bars *= 2;
+  outro_bars = std::max(2, outro_bars + choice.outro_extra);
+  size_t first = 0;
+  std::vector<size_t> entries;  // where the body may begin: any section but a break
+  for (size_t i = 0; i < body_cycle.size(); ++i) {
+    if (body_cycle[i].first != SectionKind::kBreak) entries.push_back(i);
+  }
+  if (!entries.empty()) first = entries[static_cast<size_t>(std::max(0, choice.body_start)) % entries.size()];
   std::vector<Section> form;
   int counts[5] = {0, 0, 0, 0, 0};
   auto add = [&](SectionKind kind, int start, int bars) {
@@ -44,7 +54,7 @@ std::vector<Section> plan_form(int total_bars, int intro_bars, int outro_bars,
   add(SectionKind::kIntro, 0, intro_bars);
   int bar = intro_bars;
   const int body_end = total_bars - outro_bars;
-  for (size_t i = 0; bar < body_end; i = (i + 1) % body_cycle.size()) {
+  for (size_t i = first; bar < body_end; i = (i + 1) % body_cycle.size()) {
     const auto [kind, length] = body_cycle[i];
     int bars = std::min(length, body_end - bar);
     // Leave no stub shorter than two bars: let this section absorb it.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalogue.h"
 #include "drums.h"
 #include "mixer.h"
 #include "theory.h"
@@ -46,8 +47,10 @@ struct Section {
 };
 
 // Intro, then the body cycle repeated until the outro; the section before the outro is cut to fit.
+// `choice` lets a composition lengthen or shorten the intro and outro and enter the cycle elsewhere.
 std::vector<Section> plan_form(int total_bars, int intro_bars, int outro_bars,
-                               const std::vector<std::pair<SectionKind, int>>& body_cycle);
+                               const std::vector<std::pair<SectionKind, int>>& body_cycle,
+                               const FormChoice& choice = {});
 
 // Writes notes into a part on the grid, with a little seeded timing and velocity play so that
 // repeated bars never sound machine-identical.

@@ -34,6 +34,8 @@ class DrumKit : public Instrument {
   explicit DrumKit(KitStyle style, double brightness = 0.5) : style_(style), brightness_(brightness) {}
   double release_seconds(const Note& note) const override;
   void render(const Note& note, std::span<float> out, Rng& rng) const override;
+  KitStyle style() const { return style_; }
+  double brightness() const { return brightness_; }
 
  private:
   KitStyle style_;

@@ -1,8 +1,10 @@
-// calmeria_audiogen: renders the catalogue's audio files.
+// calmeria_audiogen: renders the catalogue's audio files, or composed tracks.
 //
 //   calmeria_audiogen --out DIR [--only jazz_cafe.mp3,urban.mp3] [--jobs N] [--wav] [--levels]
+//   calmeria_audiogen --out DIR --compose bossa_nova:7,deep_house:1-4 [--jobs N] [--wav]
 //
-// Prints one line per track (loudness, peak, time spent) and the totals. The output depends only on
+// Prints one line per track (loudness, peak, time spent) and the totals; a composed track is written as
+// "<id>.mp3" with a line of its metadata. The output depends only on
 // this program: no clock, no address and no thread timing reaches the samples.
 #include <atomic>
 #include <chrono>
@@ -17,9 +19,12 @@
 #include <vector>
 
 #include "composer/catalogue.h"
+#include "composer/composition.h"
+#include "composer/composition_id.h"
 #include "composer/dsp.h"
 #include "composer/encoder.h"
 #include "composer/render.h"
+#include "composer/styles.h"
 
 namespace fs = std::filesystem;
 using namespace audiogen;
@@ -29,13 +34,40 @@ namespace {
 struct Options {
   fs::path out;
   std::vector<std::string> only;
+  std::vector<std::pair<Style, uint64_t>> compose;
   unsigned jobs = 0;
   bool wav = false;
   bool levels = false;
 };
 
 void usage() {
-  std::cerr << "usage: calmeria_audiogen --out DIR [--only NAME[,NAME...]] [--jobs N] [--wav] [--levels]\n";
+  std::cerr << "usage: calmeria_audiogen --out DIR [--only NAME[,NAME...]] [--jobs N] [--wav] [--levels]\n"
+               "       calmeria_audiogen --out DIR --compose STYLE:SEED[-LAST][,...] [--jobs N] [--wav]\n"
+               "styles:";
+  for (int i = 0; i < kStyleCount; ++i) std::cerr << ' ' << style_profile(*style_at(i)).name;
+  std::cerr << '\n';
+}
+
+// "bossa_nova:7" or "deep_house:1-4"; false when the style or the seeds are not understood.
+bool parse_compositions(const std::string& list, std::vector<std::pair<Style, uint64_t>>& out) {
+  std::stringstream items(list);
+  for (std::string item; std::getline(items, item, ',');) {
+    const size_t colon = item.find(':');
+    if (colon == std::string::npos) return false;
+    const auto style = style_named(item.substr(0, colon));
+    if (!style) return false;
+    const std::string seeds = item.substr(colon + 1);
+    const size_t dash = seeds.find('-');
+    try {
+      const uint64_t first = std::stoull(seeds.substr(0, dash));
+      const uint64_t last = dash == std::string::npos ? first : std::stoull(seeds.substr(dash + 1));
+      if (!valid_seed(first) || !valid_seed(last) || last < first || last - first > 10000) return false;
+      for (uint64_t seed = first; seed <= last; ++seed) out.emplace_back(*style, seed);
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  return !out.empty();
 }
 
 bool parse(int argc, char** argv, Options& options) {
@@ -47,6 +79,8 @@ bool parse(int argc, char** argv, Options& options) {
     } else if (arg == "--only") {
       std::stringstream list(value());
       for (std::string name; std::getline(list, name, ',');) options.only.push_back(name);
+    } else if (arg == "--compose") {
+      if (!parse_compositions(value(), options.compose)) return false;
     } else if (arg == "--jobs") {
       options.jobs = static_cast<unsigned>(std::stoul(value()));
     } else if (arg == "--levels") {
@@ -95,6 +129,70 @@ std::vector<uint8_t> wav_bytes(const Stereo& audio) {
   return out;
 }
 
+unsigned job_count(const Options& options) {
+  return options.jobs ? options.jobs : std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+}
+
+// Renders composed tracks to "<id>.mp3", with one line of metadata and measures each.
+int compose(const Options& options) {
+  fs::create_directories(options.out);
+  const auto& list = options.compose;
+  const unsigned jobs = job_count(options);
+  const auto start = std::chrono::steady_clock::now();
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex print;
+  std::atomic<double> synth_total{0}, encode_total{0}, audio_total{0};
+  auto worker = [&] {
+    for (size_t i = next++; i < list.size(); i = next++) {
+      const auto [style, seed] = list[i];
+      try {
+        const ComposedTrack track = render_composition(style, seed);
+        const auto encode_start = std::chrono::steady_clock::now();
+        const auto mp3 = composition_mp3(track);
+        const double encode_seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - encode_start).count();
+        const std::string stem = std::to_string(track.info.id);
+        write_file(options.out / (stem + ".mp3"), mp3);
+        if (options.wav) write_file(options.out / (stem + ".wav"), wav_bytes(track.audio));
+        synth_total = synth_total + track.synth_seconds;
+        encode_total = encode_total + encode_seconds;
+        audio_total = audio_total + track.info.duration_seconds;
+        const CompositionInfo& m = track.info;
+        std::lock_guard lock(print);
+        std::printf(
+            "%s.mp3  %-17s %-36s %3d bpm %-4s %-3s energy %2d bright %3d  %6.2f s  %6.2f LUFS  peak %6.2f "
+            "dBFS  "
+            "silence lead %.2f inner %.2f tail %.3f s  %5.0f kB  synth %5.2f s  encode %5.2f s\n",
+            stem.c_str(), m.style.c_str(), ("\"" + m.title + "\"").c_str(), m.bpm, m.key.c_str(),
+            m.camelot.c_str(), m.energy, m.brightness, m.duration_seconds, track.loudness_lufs,
+            gain_to_db(track.peak), track.silence.leading_seconds, track.silence.longest_inner_seconds,
+            track.silence.trailing_seconds, static_cast<double>(mp3.size()) / 1000.0, track.synth_seconds,
+            encode_seconds);
+        std::fflush(stdout);
+      } catch (const std::exception& e) {
+        failed = true;
+        std::lock_guard lock(print);
+        std::fprintf(stderr, "calmeria_audiogen: %s:%llu: %s\n",
+                     std::string(style_profile(style).name).c_str(), static_cast<unsigned long long>(seed),
+                     e.what());
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned j = 0; j < std::min<size_t>(jobs, list.size()); ++j) threads.emplace_back(worker);
+  for (auto& t : threads) t.join();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double minutes = audio_total.load() / 60.0;
+  std::printf(
+      "total: %zu composed tracks, %.1f min of music, %u jobs, wall %.2f s, synthesis %.2f s, encoding %.2f "
+      "s; "
+      "per composed minute: synthesis %.2f s, encoding %.2f s\n",
+      list.size(), minutes, jobs, wall, synth_total.load(), encode_total.load(),
+      minutes > 0 ? synth_total.load() / minutes : 0.0, minutes > 0 ? encode_total.load() / minutes : 0.0);
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +201,7 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
+  if (!options.compose.empty()) return compose(options);
   std::vector<TrackSpec> tracks;
   for (const auto& track : catalogue()) {
     if (options.only.empty() ||
@@ -115,8 +214,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   fs::create_directories(options.out);
-  const unsigned jobs =
-      options.jobs ? options.jobs : std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  const unsigned jobs = job_count(options);
 
   const auto start = std::chrono::steady_clock::now();
   std::atomic<size_t> next{0};

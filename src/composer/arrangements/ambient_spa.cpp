@@ -14,8 +14,9 @@ Score arrange_ambient_spa(const TrackSpec& track) {
   const Key key = parse_key(track.key);
   const Progression prog = parse_progression("Cmaj9 | % | Am9 | % | Fmaj9 | % | Gsus4 | G");
   const Progression bridge = parse_progression("Fmaj7#11 | % | Em7 | % | Dm9 | % | Gsus2 | G");
-  const auto form = plan_form(layout.bars, 4, 3, {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}});
-  const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
+  const auto form =
+      plan_form(layout.bars, 4, 3, {{SectionKind::kVerse, 8}, {SectionKind::kChorus, 8}}, track.form);
+  const uint64_t seed = track.arrangement_seed();
   Rng rng(seed);
 
   Part pad{.name = "pad",

@@ -20,8 +20,9 @@ Score arrange_bossa_nova(const TrackSpec& track) {
                                {SectionKind::kVerse, 8},
                                {SectionKind::kBreak, 4},
                                {SectionKind::kChorus, 8},
-                               {SectionKind::kVerse, 8}});
-  const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
+                               {SectionKind::kVerse, 8}},
+                              track.form);
+  const uint64_t seed = track.arrangement_seed();
   Rng rng(seed);
 
   Part guitar{.name = "guitar",

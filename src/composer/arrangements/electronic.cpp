@@ -39,8 +39,9 @@ Score arrange_electronic_energy(const TrackSpec& track) {
                                {SectionKind::kChorus, 8},
                                {SectionKind::kVerse, 8},
                                {SectionKind::kBreak, 4},
-                               {SectionKind::kChorus, 8}});
-  const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
+                               {SectionKind::kChorus, 8}},
+                              track.form);
+  const uint64_t seed = track.arrangement_seed();
   Rng rng(seed);
 
   Part drums{.name = "drums",
@@ -172,8 +173,9 @@ Score arrange_deep_house(const TrackSpec& track) {
                                {SectionKind::kChorus, 8},
                                {SectionKind::kBreak, 4},
                                {SectionKind::kVerse, 8},
-                               {SectionKind::kChorus, 8}});
-  const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
+                               {SectionKind::kChorus, 8}},
+                              track.form);
+  const uint64_t seed = track.arrangement_seed();
   Rng rng(seed);
 
   Part drums{.name = "drums",

@@ -40,14 +40,16 @@ Score arrange_indie(const TrackSpec& track, const IndieFlavour& f) {
                                           {SectionKind::kBreak, 8},
                                           {SectionKind::kVerse, 16},
                                           {SectionKind::kChorus, 16},
-                                          {SectionKind::kBreak, 8}})
+                                          {SectionKind::kBreak, 8}},
+                                         track.form)
                              : plan_form(layout.bars, 4, 4,
                                          {{SectionKind::kVerse, 8},
                                           {SectionKind::kChorus, 8},
                                           {SectionKind::kVerse, 8},
                                           {SectionKind::kBreak, 4},
-                                          {SectionKind::kChorus, 8}});
-  const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
+                                          {SectionKind::kChorus, 8}},
+                                         track.form);
+  const uint64_t seed = track.arrangement_seed();
   Rng rng(seed);
 
   Part guitar{

@@ -38,8 +38,9 @@ Score arrange_dinner_lounge(const TrackSpec& track) {
                                {SectionKind::kChorus, 8},
                                {SectionKind::kBreak, 4},
                                {SectionKind::kVerse, 8},
-                               {SectionKind::kChorus, 8}});
-  const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
+                               {SectionKind::kChorus, 8}},
+                              track.form);
+  const uint64_t seed = track.arrangement_seed();
   Rng rng(seed);
 
   Part piano{.name = "piano",
@@ -147,8 +148,9 @@ Score arrange_elegant_lounge(const TrackSpec& track) {
                                {SectionKind::kChorus, 8},
                                {SectionKind::kBreak, 4},
                                {SectionKind::kChorus, 8},
-                               {SectionKind::kVerse, 8}});
-  const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
+                               {SectionKind::kVerse, 8}},
+                              track.form);
+  const uint64_t seed = track.arrangement_seed();
   Rng rng(seed);
 
   Part piano{.name = "piano",

@@ -20,8 +20,9 @@ Score arrange_smooth_rnb(const TrackSpec& track) {
                                {SectionKind::kChorus, 8},
                                {SectionKind::kBreak, 4},
                                {SectionKind::kVerse, 8},
-                               {SectionKind::kChorus, 8}});
-  const uint64_t seed = static_cast<uint64_t>(track.id) * 1000;
+                               {SectionKind::kChorus, 8}},
+                              track.form);
+  const uint64_t seed = track.arrangement_seed();
   Rng rng(seed);
 
   Part keys{.name = "keys",
