@@ -39,7 +39,7 @@ struct ComposedTrack {
   Stereo audio;          // mastered
   double loudness_lufs = 0;
   double peak = 0;  // linear
-  SilenceReport silence;
+  SilenceSpans silence;
   double synth_seconds = 0;
 };
 

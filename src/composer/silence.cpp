@@ -2,33 +2,53 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace audiogen {
 
-SilenceReport measure_silence(const Stereo& signal, double threshold_db) {
-  const float threshold = db_to_gain(threshold_db);
-  const size_t n = signal.frames();
+SilenceSpans measure_silence(const Stereo& signal, double threshold_dbfs, double window_seconds) {
+  const float level = db_to_gain(threshold_dbfs);
+  const size_t frames = signal.frames();
   auto loud = [&](size_t i) {
-    return std::fabs(signal.left[i]) > threshold || std::fabs(signal.right[i]) > threshold;
+    return std::fabs(signal.left[i]) > level || std::fabs(signal.right[i]) > level;
   };
-  SilenceReport report;
+  SilenceSpans spans;
   size_t first = 0;
-  while (first < n && !loud(first)) ++first;
-  if (first == n) {
-    report.leading_seconds = report.trailing_seconds = static_cast<double>(n) / kSampleRate;
-    return report;
+  while (first < frames && !loud(first)) ++first;
+  if (first == frames) {
+    spans.leading_seconds = static_cast<double>(frames) / kSampleRate;
+    return spans;
   }
-  size_t last = n - 1;
+  size_t last = frames - 1;
   while (!loud(last)) --last;
-  size_t longest = 0, run = 0;
-  for (size_t i = first; i <= last; ++i) {
-    run = loud(i) ? 0 : run + 1;
-    longest = std::max(longest, run);
+  spans.leading_seconds = static_cast<double>(first) / kSampleRate;
+  spans.trailing_seconds = static_cast<double>(frames - 1 - last) / kSampleRate;
+
+  const size_t window = std::max<size_t>(1, seconds_to_samples(window_seconds));
+  size_t run_start = 0, run_end = 0, longest = 0, longest_start = 0;
+  bool in_run = false;
+  // A run of silent windows, widened to the loud samples on either side.
+  auto close_run = [&] {
+    while (run_start > first && !loud(run_start - 1)) --run_start;
+    while (run_end <= last && !loud(run_end)) ++run_end;
+    if (run_end - run_start > longest) longest = run_end - run_start, longest_start = run_start;
+    in_run = false;
+  };
+  for (size_t start = first; start <= last; start += window) {
+    const size_t end = std::min(start + window, last + 1);
+    bool silent = true;
+    for (size_t i = start; i < end && silent; ++i) silent = !loud(i);
+    if (silent) {
+      if (!in_run) run_start = start, in_run = true;
+      run_end = end;
+    } else if (in_run) {
+      close_run();
+    }
   }
-  report.leading_seconds = static_cast<double>(first) / kSampleRate;
-  report.trailing_seconds = static_cast<double>(n - 1 - last) / kSampleRate;
-  report.longest_inner_seconds = static_cast<double>(longest) / kSampleRate;
-  return report;
+  if (in_run) close_run();
+  spans.longest_inner_seconds = static_cast<double>(longest) / kSampleRate;
+  spans.longest_inner_at_seconds = static_cast<double>(longest_start) / kSampleRate;
+  return spans;
 }
 
 void fade_to_end(Stereo& signal, double seconds, double depth_db, double close_seconds) {
@@ -50,7 +70,7 @@ void fade_to_end(Stereo& signal, double seconds, double depth_db, double close_s
 }
 
 void trim_trailing_silence(Stereo& signal, double keep_seconds, double threshold_db) {
-  const SilenceReport report = measure_silence(signal, threshold_db);
+  const SilenceSpans report = measure_silence(signal, threshold_db);
   if (report.trailing_seconds <= keep_seconds) return;
   const size_t cut = seconds_to_samples(report.trailing_seconds - keep_seconds);
   const size_t frames = signal.frames() > cut ? signal.frames() - cut : 0;

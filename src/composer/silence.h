@@ -1,5 +1,6 @@
-// Silence in a rendered piece, measured as the catalogue checks measure it: a sample is silent when both
-// channels are at or below the threshold.
+// Silence in a piece: where it stays below a level at its start, inside and at its end, measured as the
+// catalogue checks and the quality gates measure it; and the endings that keep composed pieces from
+// finishing on a stretch of silence.
 #pragma once
 
 #include "dsp.h"
@@ -8,13 +9,18 @@ namespace audiogen {
 
 inline constexpr double kSilenceDb = -50.0;
 
-struct SilenceReport {
-  double leading_seconds = 0;        // before the first sound
-  double trailing_seconds = 0;       // after the last sound
-  double longest_inner_seconds = 0;  // the longest silent stretch between the two
+struct SilenceSpans {
+  double leading_seconds = 0;           // before the first sample above the level
+  double trailing_seconds = 0;          // after the last sample above the level
+  double longest_inner_seconds = 0;     // longest run of silent windows between the two, to the sample
+  double longest_inner_at_seconds = 0;  // where that run starts
 };
 
-SilenceReport measure_silence(const Stereo& signal, double threshold_db = kSilenceDb);
+// `window_seconds` long windows whose sample peak stays below `threshold_dbfs` are silent inside the
+// signal; the two ends are measured to the sample. A signal that never rises above the level is all
+// leading silence.
+SilenceSpans measure_silence(const Stereo& signal, double threshold_dbfs = kSilenceDb,
+                             double window_seconds = 0.01);
 
 // The final fade of a composed piece: the level falls evenly in decibels by `depth_db` over `seconds`, then a
 // short raised-cosine closes the last `close_seconds` to zero. Unlike a plain raised-cosine fade it keeps the
