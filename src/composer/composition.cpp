@@ -21,6 +21,7 @@ namespace {
 
 // What may remain below the silence threshold at the very end: the fade's last closing milliseconds.
 constexpr double kTrailingKeepSeconds = 0.05;
+constexpr double kComposedCeilingDb = -2.0;
 
 }  // namespace
 
@@ -63,6 +64,9 @@ ComposedTrack render_composition(const Recipe& recipe) {
   MasterSettings settings;
   settings.fade_in_seconds = 0;
   settings.fade_out_seconds = 0;
+  // Half a decibel lower than the catalogue's ceiling: the encoder's overshoot then keeps the decoded peaks
+  // below -1 dBFS, where the quality gates want them.
+  settings.ceiling_db = kComposedCeilingDb;
   out.loudness_lufs = master(out.audio, settings);
   trim_trailing_silence(out.audio, kTrailingKeepSeconds);
   out.peak = sample_peak(out.audio);

@@ -46,11 +46,6 @@ KeyEstimate detect_key(const Chromagram& chromagram) {
   return estimate;
 }
 
-std::string key_name(const Key& key) {
-  static const char* const kNames[12] = {"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
-  return std::string(kNames[((key.tonic % 12) + 12) % 12]) + (key.minor ? "m" : "");
-}
-
 Key relative_key(const Key& key) {
   return key.minor ? Key{.tonic = (key.tonic + 3) % 12, .minor = false}
                    : Key{.tonic = (key.tonic + 9) % 12, .minor = true};

@@ -19,9 +19,6 @@ struct KeyEstimate {
 // Averages the chromagram's frames and picks the best-correlated key.
 KeyEstimate detect_key(const Chromagram& chromagram);
 
-// "Bb", "Gm", "F#m" (flats except for F#, as the catalogue writes them).
-std::string key_name(const Key& key);
-
 // The key of the same signature in the other mode: Bb <-> Gm.
 Key relative_key(const Key& key);
 

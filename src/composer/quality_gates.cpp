@@ -7,6 +7,7 @@
 
 #include "chroma.h"
 #include "key_detection.h"
+#include "key_names.h"
 #include "loudness.h"
 #include "mp3_decoder.h"
 #include "onset_tempo.h"

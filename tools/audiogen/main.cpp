@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "composer/catalogue.h"
+#include "composer/composing.h"
 #include "composer/composition.h"
 #include "composer/composition_id.h"
 #include "composer/dsp.h"
@@ -133,7 +134,9 @@ unsigned job_count(const Options& options) {
   return options.jobs ? options.jobs : std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
 }
 
-// Renders composed tracks to "<id>.mp3", with one line of metadata and measures each.
+// Renders composed tracks through the quality gates, as the host does: an accepted track is written as
+// "<id>.mp3", a refused one as "<id>.refused.mp3" with the reasons on its line. Prints the CPU time of each
+// step and the composing rate (seconds of music per CPU second).
 int compose(const Options& options) {
   fs::create_directories(options.out);
   const auto& list = options.compose;
@@ -141,38 +144,49 @@ int compose(const Options& options) {
   const auto start = std::chrono::steady_clock::now();
   std::atomic<size_t> next{0};
   std::atomic<bool> failed{false};
-  std::mutex print;
-  std::atomic<double> synth_total{0}, encode_total{0}, audio_total{0};
+  std::mutex lock_kept;  // guards `kept` and the output
+  std::vector<Fingerprint> kept;
+  double render_total = 0, encode_total = 0, check_total = 0, audio_total = 0, kept_audio = 0;
+  size_t accepted = 0, bytes = 0;
   auto worker = [&] {
     for (size_t i = next++; i < list.size(); i = next++) {
       const auto [style, seed] = list[i];
       try {
-        const ComposedTrack track = render_composition(style, seed);
-        const auto encode_start = std::chrono::steady_clock::now();
-        const auto mp3 = composition_mp3(track);
-        const double encode_seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - encode_start).count();
-        const std::string stem = std::to_string(track.info.id);
-        write_file(options.out / (stem + ".mp3"), mp3);
-        if (options.wav) write_file(options.out / (stem + ".wav"), wav_bytes(track.audio));
-        synth_total = synth_total + track.synth_seconds;
-        encode_total = encode_total + encode_seconds;
-        audio_total = audio_total + track.info.duration_seconds;
-        const CompositionInfo& m = track.info;
-        std::lock_guard lock(print);
+        std::vector<Fingerprint> earlier;
+        {
+          std::lock_guard lock(lock_kept);
+          earlier = kept;
+        }
+        const ComposingOutcome outcome = compose_checked(style, seed, earlier);
+        const CompositionInfo& m = outcome.info;
+        const std::string stem = std::to_string(m.id);
+        write_file(options.out / (stem + (outcome.accepted() ? ".mp3" : ".refused.mp3")), outcome.mp3);
+        const GateMeasurements& g = outcome.report.measured;
+        std::lock_guard lock(lock_kept);
+        if (outcome.accepted()) {
+          kept.push_back(outcome.report.fingerprint);
+          ++accepted;
+          kept_audio += m.duration_seconds;
+          bytes += outcome.mp3.size();
+        }
+        render_total += outcome.render_cpu_seconds;
+        encode_total += outcome.encode_cpu_seconds;
+        check_total += outcome.check_cpu_seconds;
+        audio_total += m.duration_seconds;
         std::printf(
-            "%s.mp3  %-17s %-36s %3d bpm %-4s %-3s energy %2d bright %3d  %6.2f s  %6.2f LUFS  peak %6.2f "
+            "%s.mp3  %-16s %-34s %3d bpm (%5.1f) %-4s (%-4s) energy %2d  %6.1f s  %6.2f LUFS  peak %5.2f "
             "dBFS  "
-            "silence lead %.2f inner %.2f tail %.3f s  %5.0f kB  synth %5.2f s  encode %5.2f s\n",
-            stem.c_str(), m.style.c_str(), ("\"" + m.title + "\"").c_str(), m.bpm, m.key.c_str(),
-            m.camelot.c_str(), m.energy, m.brightness, m.duration_seconds, track.loudness_lufs,
-            gain_to_db(track.peak), track.silence.leading_seconds, track.silence.longest_inner_seconds,
-            track.silence.trailing_seconds, static_cast<double>(mp3.size()) / 1000.0, track.synth_seconds,
-            encode_seconds);
+            "silence %.2f/%.2f/%.3f s  %5.0f kB  cpu render %5.2f encode %4.2f check %4.2f s  %s%s\n",
+            stem.c_str(), m.style.c_str(), ("\"" + m.title + "\"").c_str(), m.bpm, g.tempo_bpm, m.key.c_str(),
+            g.key.c_str(), m.energy, m.duration_seconds, g.loudness_lufs, g.peak_dbfs,
+            g.silence.leading_seconds, g.silence.longest_inner_seconds, g.silence.trailing_seconds,
+            static_cast<double>(outcome.mp3.size()) / 1000.0, outcome.render_cpu_seconds,
+            outcome.encode_cpu_seconds, outcome.check_cpu_seconds,
+            outcome.accepted() ? "accepted" : "REFUSED: ", outcome.rejection().c_str());
         std::fflush(stdout);
       } catch (const std::exception& e) {
         failed = true;
-        std::lock_guard lock(print);
+        std::lock_guard lock(lock_kept);
         std::fprintf(stderr, "calmeria_audiogen: %s:%llu: %s\n",
                      std::string(style_profile(style).name).c_str(), static_cast<unsigned long long>(seed),
                      e.what());
@@ -183,13 +197,16 @@ int compose(const Options& options) {
   for (unsigned j = 0; j < std::min<size_t>(jobs, list.size()); ++j) threads.emplace_back(worker);
   for (auto& t : threads) t.join();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double minutes = audio_total.load() / 60.0;
+  const double cpu = render_total + encode_total + check_total;
   std::printf(
-      "total: %zu composed tracks, %.1f min of music, %u jobs, wall %.2f s, synthesis %.2f s, encoding %.2f "
-      "s; "
-      "per composed minute: synthesis %.2f s, encoding %.2f s\n",
-      list.size(), minutes, jobs, wall, synth_total.load(), encode_total.load(),
-      minutes > 0 ? synth_total.load() / minutes : 0.0, minutes > 0 ? encode_total.load() / minutes : 0.0);
+      "total: %zu composed, %zu accepted, %.1f min of music, %u jobs, wall %.1f s; CPU render %.1f s, encode "
+      "%.1f "
+      "s, check %.1f s\n",
+      list.size(), accepted, audio_total / 60.0, jobs, wall, render_total, encode_total, check_total);
+  std::printf("composing rate: %.2f s of music per CPU second (accepted music only: %.2f)\n",
+              cpu > 0 ? audio_total / cpu : 0.0, cpu > 0 ? kept_audio / cpu : 0.0);
+  std::printf("disk: %.1f MB per hour of accepted music\n",
+              kept_audio > 0 ? static_cast<double>(bytes) / 1e6 * 3600.0 / kept_audio : 0.0);
   return failed ? 1 : 0;
 }
 
