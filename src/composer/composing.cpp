@@ -38,8 +38,11 @@ PlannedTrack planned_track(const Recipe& recipe, const CompositionInfo& info) {
 }
 
 ComposingOutcome compose_checked(Style style, uint64_t seed, std::span<const Fingerprint> earlier) {
+  return compose_checked(plan_composition(style, seed), earlier);
+}
+
+ComposingOutcome compose_checked(const Recipe& recipe, std::span<const Fingerprint> earlier) {
   ComposingOutcome outcome;
-  const Recipe recipe = plan_composition(style, seed);
   double mark = thread_cpu_seconds();
   const auto lap = [&mark] {
     const double now = thread_cpu_seconds();

@@ -33,5 +33,7 @@ PlannedTrack planned_track(const Recipe& recipe, const CompositionInfo& info);
 // Renders, encodes and checks the composition of (style, seed) against the fingerprints of the tracks
 // already kept. Throws std::invalid_argument for a seed outside the valid range.
 ComposingOutcome compose_checked(Style style, uint64_t seed, std::span<const Fingerprint> earlier);
+// The same from a recipe (which tests may shorten).
+ComposingOutcome compose_checked(const Recipe& recipe, std::span<const Fingerprint> earlier);
 
 }  // namespace audiogen

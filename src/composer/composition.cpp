@@ -22,6 +22,9 @@ namespace {
 // What may remain below the silence threshold at the very end: the fade's last closing milliseconds.
 constexpr double kTrailingKeepSeconds = 0.05;
 constexpr double kComposedCeilingDb = -2.0;
+// What may remain below the silence threshold at the very start: a laid-back first note (R&B plays behind
+// the beat) must not leave a gap a listener hears between two tracks.
+constexpr double kLeadingKeepSeconds = 0.05;
 
 }  // namespace
 
@@ -68,6 +71,10 @@ ComposedTrack render_composition(const Recipe& recipe) {
   // below -1 dBFS, where the quality gates want them.
   settings.ceiling_db = kComposedCeilingDb;
   out.loudness_lufs = master(out.audio, settings);
+  // The master skips its limiter when the mix already sits at the target loudness; a composed piece is
+  // always limited.
+  limit(out.audio, db_to_gain(settings.ceiling_db));
+  trim_leading_silence(out.audio, kLeadingKeepSeconds);
   trim_trailing_silence(out.audio, kTrailingKeepSeconds);
   out.peak = sample_peak(out.audio);
   out.silence = measure_silence(out.audio);

@@ -69,6 +69,17 @@ void fade_to_end(Stereo& signal, double seconds, double depth_db, double close_s
   }
 }
 
+void trim_leading_silence(Stereo& signal, double keep_seconds, double threshold_db) {
+  const SilenceSpans spans = measure_silence(signal, threshold_db);
+  if (spans.leading_seconds <= keep_seconds ||
+      spans.leading_seconds >= static_cast<double>(signal.frames()) / kSampleRate) {
+    return;
+  }
+  const auto cut = static_cast<std::ptrdiff_t>(seconds_to_samples(spans.leading_seconds - keep_seconds));
+  signal.left.erase(signal.left.begin(), signal.left.begin() + cut);
+  signal.right.erase(signal.right.begin(), signal.right.begin() + cut);
+}
+
 void trim_trailing_silence(Stereo& signal, double keep_seconds, double threshold_db) {
   const SilenceSpans report = measure_silence(signal, threshold_db);
   if (report.trailing_seconds <= keep_seconds) return;

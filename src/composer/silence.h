@@ -27,6 +27,9 @@ SilenceSpans measure_silence(const Stereo& signal, double threshold_dbfs = kSile
 // music audible until the very end instead of leaving a long stretch of near-silence.
 void fade_to_end(Stereo& signal, double seconds, double depth_db = 24.0, double close_seconds = 0.04);
 
+// Cuts the silence the piece starts on down to `keep_seconds`; the music then starts on its first sound.
+void trim_leading_silence(Stereo& signal, double keep_seconds, double threshold_db = kSilenceDb);
+
 // Cuts whatever silence the piece still ends on down to `keep_seconds`, closing the cut with a short fade.
 void trim_trailing_silence(Stereo& signal, double keep_seconds, double threshold_db = kSilenceDb);
 
