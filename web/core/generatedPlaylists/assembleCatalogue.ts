@@ -66,11 +66,11 @@ const DAYPART_WORDS: Readonly<Record<GeneratedDaypart, string>> = {
 };
 
 const MOOD_WORDS: Readonly<Record<GeneratedMood, string>> = {
-  chill: 'tout en douceur',
+  chill: 'en douceur',
   cosy: 'cosy',
-  energique: 'plein d’énergie',
+  energique: 'pleine énergie',
   sophistique: 'chic',
-  festif: 'festif',
+  festif: 'en fête',
   trendy: 'tendance',
 };
 
@@ -103,7 +103,7 @@ export function slotId(slot: CatalogueSlot): string {
   return `${GENERATED_ID_PREFIX}${slot.businessType}-${slot.daypart}-${slot.mood}`;
 }
 
-/** "Matin cosy — Restaurant". */
+/** "Matin cosy — Restaurant", "Soirée en fête — Bar" (words that agree with every moment of the day). */
 export function slotName(slot: CatalogueSlot): string {
   return `${DAYPART_WORDS[slot.daypart]} ${MOOD_WORDS[slot.mood]} — ${BUSINESS_WORDS[slot.businessType]}`;
 }

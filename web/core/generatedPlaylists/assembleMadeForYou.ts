@@ -96,7 +96,7 @@ const BUSINESS_NAMES: Readonly<Record<GeneratedBusinessType, string>> = {
 };
 
 /** Smaller than the catalogue's playlists: eight of them share the shop's tracks. */
-const MADE_FOR_YOU_SELECTION: SelectionOptions = Object.freeze({ size: 20, minimum: 5, threshold: 0.45 });
+const MADE_FOR_YOU_SELECTION: SelectionOptions = Object.freeze({ size: 20, minimum: 5, threshold: 0.55 });
 
 interface Plan {
   kind: MadeForYouAxisKind;

@@ -47,7 +47,7 @@ export interface SelectionOptions {
   readonly threshold: number;
 }
 
-export const DEFAULT_SELECTION: SelectionOptions = Object.freeze({ size: 24, minimum: 5, threshold: 0.45 });
+export const DEFAULT_SELECTION: SelectionOptions = Object.freeze({ size: 24, minimum: 5, threshold: 0.55 });
 
 /** How many tracks a playlist holds for a pool of this size: about two thirds of it, within bounds. */
 export function playlistSize(poolSize: number, options: SelectionOptions = DEFAULT_SELECTION): number {
