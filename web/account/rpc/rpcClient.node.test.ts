@@ -89,7 +89,10 @@ describe('the local answers of a build without a service', () => {
     expect(await client.mutate('playlists.followDefault', { playlistId: 'x' })).toEqual({ name: 'suivie x' });
     expect(local['playlists.listDefaults']).not.toHaveBeenCalled();
     expect(local['playlists.followDefault']).not.toHaveBeenCalled();
-    expect(peer.requests.map((r) => urlOf(r).pathname).sort()).toEqual(['/api/trpc/playlists.followDefault', '/api/trpc/playlists.listDefaults']);
+    expect(peer.requests.map((r) => urlOf(r).pathname).sort()).toEqual([
+      '/api/trpc/playlists.followDefault',
+      '/api/trpc/playlists.listDefaults',
+    ]);
   });
 
   it('answer their procedures without a request; the others still fail at once', async () => {

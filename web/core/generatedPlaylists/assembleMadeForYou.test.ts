@@ -3,14 +3,23 @@ import { assembleMadeForYou, MADE_FOR_YOU_COUNT, type MadeForYouAnswers } from '
 import { composedTracks } from './composedFixture';
 
 const NIGHT = '2026-05-11';
-const HOTEL: MadeForYouAnswers = { businessType: 'hotel', moods: ['cosy', 'sophistique'], energyLevel: 'equilibre', daypartMode: 'evolutive' };
+const HOTEL: MadeForYouAnswers = {
+  businessType: 'hotel',
+  moods: ['cosy', 'sophistique'],
+  energyLevel: 'equilibre',
+  daypartMode: 'evolutive',
+};
 const energyOf = (ids: readonly number[], pool: readonly Track[]) =>
   ids.reduce((sum, id) => sum + pool.find((t) => t.id === id)!.energy, 0) / ids.length;
 
 describe('made-for-you playlists', () => {
   it.each<[string, readonly Track[], MadeForYouAnswers]>([
     ['a hotel, catalogue alone', TRACKS, HOTEL],
-    ['a gym with composed tracks', [...TRACKS, ...composedTracks(45)], { businessType: 'gym', moods: ['energique'], energyLevel: 'dynamique' }],
+    [
+      'a gym with composed tracks',
+      [...TRACKS, ...composedTracks(45)],
+      { businessType: 'gym', moods: ['energique'], energyLevel: 'dynamique' },
+    ],
     ['no answers at all', TRACKS, {}],
     ['a stable ambiance', TRACKS, { ...HOTEL, daypartMode: 'static' }],
   ])('%s: eight distinct playlists of every kind, the signature first', (_label, pool, answers) => {
