@@ -42,7 +42,11 @@ describe('generated playlists answered on this computer', () => {
 
   it('follows into the liked playlists (twice stays followed) and duplicates into a playlist of the shop', async () => {
     const client = offlineClient();
-    const target = (await client.query('playlists.listDefaults')).playlists[0] as { id: string; name: string; trackIds: number[] };
+    const target = (await client.query('playlists.listDefaults')).playlists[0] as unknown as {
+      id: string;
+      name: string;
+      trackIds: number[];
+    };
 
     expect(await client.mutate('playlists.followDefault', { playlistId: target.id })).toEqual({ name: target.name });
     await client.mutate('playlists.followDefault', { playlistId: target.id });
