@@ -197,7 +197,10 @@ describe('a build without a service', () => {
     try {
       const client = createRpcClient({ origin: null });
       const service = createOnboardingService(client);
-      expect(await saveAnswers(spaAnswers(), service)).toEqual({ failed: false, playlists: [] });
+      // The playlists are made on this computer instead.
+      const outcome = await saveAnswers(spaAnswers(), service);
+      expect(outcome.failed).toBe(false);
+      expect(outcome.playlists).toHaveLength(8);
       keepIdentityPending(identity);
       await sendIdentity(identity, service);
       const disconnect = connectAIDisclosureSender(client);

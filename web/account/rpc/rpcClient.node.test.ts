@@ -3,8 +3,9 @@ import { initTRPC, TRPCError } from '@trpc/server';
 import { fetchRequestHandler } from '@trpc/server/adapters/fetch';
 import type http from 'node:http';
 import superjson from 'superjson';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createRpcClient } from './rpcClient';
+import { SERVICE_NOT_CONFIGURED } from './serviceAvailability';
 import { isRpcError } from './rpcTransport';
 import { startHttpPeer, type HttpPeer, type RecordedRequest } from './testPeers.node';
 
@@ -12,6 +13,10 @@ import { startHttpPeer, type HttpPeer, type RecordedRequest } from './testPeers.
 const t = initTRPC.context<{ authorization: string | null }>().create({ transformer: superjson });
 const seenByServer: unknown[] = [];
 const router = t.router({
+  playlists: t.router({
+    listDefaults: t.procedure.query(() => ({ playlists: [{ id: 'du-service', name: 'Du service', trackCount: 3 }] })),
+    followDefault: t.procedure.input((v) => v as { playlistId: string }).mutation(({ input }) => ({ name: `suivie ${input.playlistId}` })),
+  }),
   zones: t.router({
     list: t.procedure.query(() => ({
       zones: [{ id: 'z1', name: 'Salle', deviceType: 'web', volume: 0.5, isPlaying: false, currentTrackId: null }],
@@ -75,6 +80,29 @@ afterEach(() => peer.close());
 function urlOf(request: RecordedRequest): URL {
   return new URL(request.url, peer.origin);
 }
+
+describe('the local answers of a build without a service', () => {
+  it('are never consulted when a service is configured: the calls reach the service', async () => {
+    const local = { 'playlists.listDefaults': vi.fn(), 'playlists.followDefault': vi.fn() };
+    const client = createRpcClient({ origin: peer.origin, getToken: () => null, local });
+    expect(await client.query('playlists.listDefaults')).toEqual({ playlists: [{ id: 'du-service', name: 'Du service', trackCount: 3 }] });
+    expect(await client.mutate('playlists.followDefault', { playlistId: 'x' })).toEqual({ name: 'suivie x' });
+    expect(local['playlists.listDefaults']).not.toHaveBeenCalled();
+    expect(local['playlists.followDefault']).not.toHaveBeenCalled();
+    expect(peer.requests.map((r) => urlOf(r).pathname).sort()).toEqual([
+      '/api/trpc/playlists.followDefault',
+      '/api/trpc/playlists.listDefaults',
+    ]);
+  });
+
+  it('answer their procedures without a request; the others still fail at once', async () => {
+    const client = createRpcClient({ origin: null, local: { 'playlists.listDefaults': () => ({ playlists: [] }) } });
+    expect(client.configured).toBe(false);
+    expect(await client.query('playlists.listDefaults')).toEqual({ playlists: [] });
+    await expect(client.query('zones.list')).rejects.toThrow(SERVICE_NOT_CONFIGURED);
+    expect(peer.requests).toEqual([]);
+  });
+});
 
 describe('batching', () => {
   it('sends the queries of one turn as one GET and the mutation as its own POST', async () => {

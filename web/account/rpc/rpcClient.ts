@@ -4,7 +4,8 @@
 
 import type { TRPCClientError } from '@trpc/client';
 import type { AnyRouter } from '@trpc/server';
-import type { MutationPath, ProcedureInput, ProcedureOutput, QueryPath } from './rpcContract';
+import { LOCAL_PROCEDURES, type LocalProcedures } from './localProcedures';
+import type { MutationPath, ProcedureInput, ProcedureOutput, ProcedurePath, QueryPath } from './rpcContract';
 import { resolveOrigin } from './serviceAvailability';
 
 /** The failure every call rejects with: `message`, the error object (`shape`) and its `data`. */
@@ -36,6 +37,11 @@ export interface RpcClientOptions {
   /** Read before every request; the default reads the current session. */
   getToken?: () => string | null;
   fetch?: typeof fetch;
+  /**
+   * What this computer answers itself when there is no service (the default: the generated playlists);
+   * other calls then fail at once as before. Never consulted when a service is configured.
+   */
+  local?: LocalProcedures;
 }
 
 export function createRpcClient(options: RpcClientOptions = {}): RpcClient {
@@ -52,9 +58,16 @@ export function createRpcClient(options: RpcClientOptions = {}): RpcClient {
     );
     return transport;
   };
+  const configured = resolveOrigin(options.origin, 'api') !== null;
+  const local = configured ? {} : (options.local ?? LOCAL_PROCEDURES);
+  // A local answer comes in a later turn, as the service's would, and fails as a rejected call.
+  const answerLocally = <P extends ProcedurePath>(path: P, input: unknown): Promise<ProcedureOutput<P>> | null => {
+    const handler = local[path] as ((input: unknown) => ProcedureOutput<P> | Promise<ProcedureOutput<P>>) | undefined;
+    return handler ? Promise.resolve().then(() => handler(input)) : null;
+  };
   return {
-    configured: resolveOrigin(options.origin, 'api') !== null,
-    query: (path, ...args) => load().then((client) => client.query(path, ...args)),
-    mutate: (path, ...args) => load().then((client) => client.mutate(path, ...args)),
+    configured,
+    query: (path, ...args) => answerLocally(path, args[0]) ?? load().then((client) => client.query(path, ...args)),
+    mutate: (path, ...args) => answerLocally(path, args[0]) ?? load().then((client) => client.mutate(path, ...args)),
   };
 }

@@ -39,6 +39,11 @@ export function toggleLikedPlaylist(playlistId: string, source = 'unknown'): voi
   notify();
 }
 
+/** Adds a playlist to the set unless it is there already (following twice does not unfollow). */
+export function addLikedPlaylist(playlistId: string, source = 'unknown'): void {
+  if (!liked.has(playlistId)) toggleLikedPlaylist(playlistId, source);
+}
+
 /**
  * Replaces the whole set (the library migration seeds it this way): kept in memory at once, then stored.
  * Records no like event. Returns whether the storage took it.

@@ -10,12 +10,13 @@ const LIST_KEYS = new Set<StorageKeyName>([
   'banned',
   'userPlaylists',
   'likedPlaylists',
+  'generatedPins',
   'localZones',
   'recentSearches',
   'savConversations',
   'eqBands',
 ]);
-const OBJECT_KEYS = new Set<StorageKeyName>(['settings', 'onboarded', 'schedule', 'identityPending']);
+const OBJECT_KEYS = new Set<StorageKeyName>(['settings', 'onboarded', 'schedule', 'identityPending', 'generatedCatalogue']);
 
 /** Garbage for every key: none of these is a valid value of a structured key. */
 const COMMON_GARBAGE: [string, string][] = [

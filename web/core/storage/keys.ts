@@ -17,6 +17,8 @@ export const STORAGE_KEYS = {
   banned: 'calmeria:banned',
   userPlaylists: 'calmeria:user-playlists',
   likedPlaylists: 'calmeria:liked-playlists',
+  generatedCatalogue: 'calmeria:generated-catalogue',
+  generatedPins: 'calmeria:generated-pins',
   onboarded: 'calmeria:onboarded',
   schedule: 'calmeria:schedule-v1',
   localZones: 'calmeria:local-zones',
@@ -166,6 +168,8 @@ export const KEY_CATALOGUE = {
   banned: spec('JSON list of track ids', decodeIdList),
   userPlaylists: spec('JSON list of user playlists', decodeObjectList),
   likedPlaylists: spec('JSON list of playlist ids', decodeTextList),
+  generatedCatalogue: spec('JSON {night, withComposed, playlists}: the playlists generated on this computer for one night', decodeObject),
+  generatedPins: spec('JSON list of the ids of the pinned generated playlists', decodeTextList),
   onboarded: spec('JSON {businessType, moods, completedAt}', decodeOnboarded),
   schedule: spec('JSON schedule record with _v = 1', (raw) => {
     const value = decodeObject(raw);

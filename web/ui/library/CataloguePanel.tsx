@@ -7,9 +7,11 @@ import { LayoutGrid, List, Pin } from 'lucide-react';
 import { rpcQueryKey } from '../../account/rpc/rpcQueries';
 import type { DefaultPlaylist } from '../../account/rpc/rpcContract';
 import { useRpcMutation, useRpcQuery, useRpcQueryCache } from '../../account/rpc/useRpc';
+import { isLocalGeneratedId } from '../../core/generatedPlaylists/localCatalogue';
 import { STORAGE_KEYS } from '../../core/storage/keys';
 import { ContextualHint } from '../components/ContextualHint';
 import { PlaylistCover } from '../components/PlaylistCover';
+import { useOpenGeneratedPlaylist } from './openGeneratedPlaylist';
 import {
   SORT_LABELS,
   buildChips,
@@ -62,19 +64,31 @@ function PinButton({ playlist }: { playlist: DefaultPlaylist }) {
 }
 
 function CatalogueCard({ playlist, onFollow }: { playlist: DefaultPlaylist; onFollow: () => void }) {
+  const openGenerated = useOpenGeneratedPlaylist();
   const name = playlist.name ?? '';
   const hasCount = typeof playlist.trackCount === 'number' && Number.isFinite(playlist.trackCount);
+  const cover = (
+    <PlaylistCover
+      className="library-card__cover"
+      cover={playlist.coverUrl}
+      name={name}
+      size={120}
+      coverStrategy={playlist.coverStrategy ?? undefined}
+      attribution={playlist.coverAttribution ?? undefined}
+    />
+  );
+  // A playlist generated on this computer opens on its page; the service's have no page of their own.
+  const openable = isLocalGeneratedId(playlist.id);
   return (
     <li className="library-card">
       <div className="library-card__art">
-        <PlaylistCover
-          className="library-card__cover"
-          cover={playlist.coverUrl}
-          name={name}
-          size={120}
-          coverStrategy={playlist.coverStrategy ?? undefined}
-          attribution={playlist.coverAttribution ?? undefined}
-        />
+        {openable ? (
+          <button type="button" className="library-card__open" aria-label={`Ouvrir ${name}`} onClick={() => openGenerated(playlist.id)}>
+            {cover}
+          </button>
+        ) : (
+          cover
+        )}
         <PinButton playlist={playlist} />
       </div>
       <div className="library-card__text">

@@ -5,6 +5,7 @@
 import { useMemo, useState, type FormEvent } from 'react';
 import { useNavigate } from '../router';
 import { CONFIG } from '../../core/config';
+import { findLocalGeneratedPlaylist } from '../../core/generatedPlaylists/localCatalogue';
 import { NOTICES } from '../../core/notices/notices';
 import { useLikedPlaylists } from '../../core/playlists/likedPlaylists';
 import { useUserPlaylists } from '../../core/playlists/userPlaylists';
@@ -51,7 +52,7 @@ export function PlaylistsPanel({ draftName, onDraftNameChange, currentTrackId, i
   const navigate = useNavigate();
   const { playlists, create } = useUserPlaylists();
   const { liked, toggle } = useLikedPlaylists();
-  const rows = useMemo(() => libraryPlaylistRows(liked, playlists), [liked, playlists]);
+  const rows = useMemo(() => libraryPlaylistRows(liked, playlists, findLocalGeneratedPlaylist), [liked, playlists]);
 
   const submit = (event: FormEvent<HTMLFormElement>) => {
     event.preventDefault();
@@ -97,7 +98,7 @@ export function PlaylistsPanel({ draftName, onDraftNameChange, currentTrackId, i
                   <span className="library-playlist__name">{row.name}</span>
                   <span className="library-playlist__count">{trackCountText(row.trackIds.length)}</span>
                 </span>
-                {row.kind === 'curated' ? (
+                {row.kind !== 'user' ? (
                   <button
                     type="button"
                     className="library-row-action is-liked"

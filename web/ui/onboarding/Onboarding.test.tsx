@@ -1,5 +1,6 @@
 import { act, configure, fireEvent, render, screen, within } from '@testing-library/react';
 import type { RpcClient } from '../../account/rpc/rpcClient';
+import { createRpcClient } from '../../account/rpc/rpcClient';
 import { RpcProvider } from '../../account/rpc/RpcProvider';
 import { useBusinessProfile } from '../../core/business/businessProfile';
 import { NOTICES } from '../../core/notices/notices';
@@ -183,5 +184,30 @@ describe('Onboarding', () => {
     expect(calls.find((call) => call.path === 'businessProfile.setEstablishmentIdentity')?.input).toEqual(identity);
     await waitUntil(() => expect(localStorage.getItem('calmeria:identity-pending')).toBeNull());
     expect(await screen.findByRole('heading', { name: 'Presque prêt…' }, { timeout: 6000 })).toBeInTheDocument();
+  });
+
+  it('without a service, ends on eight playlists made on this computer from the answers', async () => {
+    vi.stubGlobal('fetch', () => Promise.reject(new Error('no request may be made')));
+    try {
+      renderOnboarding(createRpcClient({ origin: null }));
+      await reachIdentityStep();
+      fireEvent.change(screen.getByLabelText('Raison sociale'), { target: { value: 'SAS Grand Hôtel' } });
+      fireEvent.change(screen.getByLabelText('SIRET'), { target: { value: '12345678901234' } });
+      fireEvent.change(screen.getByLabelText('Nom du gérant / représentant'), { target: { value: 'Luc Martin' } });
+      fireEvent.change(screen.getByLabelText("Adresse de l'établissement"), { target: { value: '1 place du Port' } });
+      fireEvent.click(screen.getByRole('button', { name: 'Continuer →' }));
+
+      expect(await screen.findByRole('heading', { name: 'Voici 8 playlists faites pour vous' }, { timeout: 6000 })).toBeInTheDocument();
+      expect(screen.queryByRole('heading', { name: 'Presque prêt…' })).toBeNull();
+      const cards = [...document.querySelectorAll('.cascade-card')];
+      expect(cards).toHaveLength(8);
+      expect(cards[0].querySelector('.cascade-card__badge')).toHaveTextContent('Signature');
+      expect(cards[0].querySelector('.cascade-card__name')).toHaveTextContent('Signature — votre hôtel');
+      expect(cards.map((card) => card.querySelector('.cascade-card__badge')!.textContent)).toEqual(
+        expect.arrayContaining(['Matin', 'Après-midi', 'Soir', 'Découvertes', 'Surprise', 'Heures Creuses']),
+      );
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });

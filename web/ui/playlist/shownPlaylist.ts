@@ -1,13 +1,14 @@
 /**
  * Which playlist `/playlist/:id` shows, in one normalised shape, and the tracks it plays. A user playlist
  * is read live; otherwise the playlist last opened (which may carry a generated track list) when it has
- * that id; otherwise the curated playlist. Ids are compared as text.
+ * that id; otherwise the curated playlist, or the playlist generated on this computer tonight. Ids are
+ * compared as text.
  */
 import type { UserPlaylist } from '../../core/playlists/userPlaylists';
 import type { OpenedPlaylist } from '../../core/stores/uiStore';
 import { getCuratedPlaylistById, tracksForIds, type Track } from '../../core/tracks';
 
-export type PlaylistSource = 'user' | 'current' | 'curated';
+export type PlaylistSource = 'user' | 'current' | 'curated' | 'generated';
 
 export interface ShownPlaylist {
   id: string;
@@ -75,13 +76,16 @@ export function resolveShownPlaylist(
   id: string | undefined,
   userPlaylists: readonly UserPlaylist[],
   currentPlaylist: OpenedPlaylist | null,
+  findGenerated: (id: string) => OpenedPlaylist | null = () => null,
 ): ShownPlaylist | null {
   if (id === undefined || id === '') return null;
   const own = userPlaylists.find((playlist) => String(playlist.id) === id);
   if (own) return normalise(own as unknown as Loose, 'user', true);
   if (currentPlaylist && String(currentPlaylist.id) === id) return normalise(currentPlaylist as Loose, 'current', false);
   const curated = getCuratedPlaylistById(id);
-  return curated ? normalise(curated as unknown as Loose, 'curated', false) : null;
+  if (curated) return normalise(curated as unknown as Loose, 'curated', false);
+  const generated = findGenerated(id);
+  return generated ? normalise(generated as Loose, 'generated', false) : null;
 }
 
 /** The generated list when there is one, otherwise the catalogue tracks of the ids, in order. */

@@ -341,6 +341,10 @@ describe('LibraryView catalogue', () => {
     expect(await screen.findByRole('button', { name: 'Désépingler Solo' })).toHaveAttribute('aria-pressed', 'true');
     expect(service.calls).toContainEqual(['playlists.pinDefault', { playlistId: 'Solo', pinnedPosition: 1 }]);
     expect(service.count('playlists.listDefaults')).toBe(2);
+    // The service's playlists stay the service's: nothing is kept or opened on this computer.
+    expect(localStorage.getItem(STORAGE_KEYS.generatedPins)).toBeNull();
+    expect(localStorage.getItem(STORAGE_KEYS.generatedCatalogue)).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Ouvrir Solo' })).toBeNull();
   });
 
   it('follows or duplicates through the dialog, which keeps the last choice and stays open on failure', async () => {
@@ -387,5 +391,63 @@ describe('LibraryView catalogue', () => {
     await user.click(within(dialog).getByRole('button', { name: 'Fermer' }));
     await waitFor(() => expect(screen.queryByRole('dialog', { name: /Jazz Club/ })).toBeNull());
     expect(service.count('playlists.duplicateDefault')).toBe(2);
+  });
+});
+
+describe('LibraryView catalogue without a service', () => {
+  const cardNames = () =>
+    within(screen.getByRole('list', { name: /dans le catalogue/ }))
+      .getAllByRole('listitem')
+      .map((card) => card.querySelector('.library-card__name')!.textContent!);
+
+  it('shows the playlists generated on this computer instead of the nightly note, and pins one first', async () => {
+    const user = userEvent.setup();
+    await openLibrary('/library');
+    await screen.findByRole('list', { name: '24 playlists dans le catalogue' }, LOAD);
+    expect(screen.queryByText('Le catalogue se génère chaque nuit. Revenez demain !')).toBeNull();
+    const chips = within(screen.getByRole('list', { name: 'Filtres' })).getAllByRole('button');
+    expect(chips[0]).toHaveTextContent('Tout24');
+    expect(chips.map((chip) => chip.textContent)).toContain('Salles de sport3');
+
+    const last = cardNames().at(-1)!;
+    await user.click(screen.getByRole('button', { name: `Épingler ${last}` }));
+    expect(await screen.findByRole('button', { name: `Désépingler ${last}` })).toHaveAttribute('aria-pressed', 'true');
+    expect(cardNames()[0]).toBe(last);
+    expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.generatedPins)!)).toHaveLength(1);
+  });
+
+  it('follows into "Mes playlists" and duplicates into a playlist of the shop, with the usual notices', async () => {
+    const user = userEvent.setup();
+    await openLibrary('/library');
+    await screen.findByRole('list', { name: '24 playlists dans le catalogue' }, LOAD);
+    const [first, second] = cardNames();
+
+    await user.click(screen.getByRole('button', { name: `Suivre la playlist ${first}` }));
+    await user.click(within(screen.getByRole('dialog')).getByRole('button', { name: 'Suivre' }));
+    expect(await screen.findByText(`"${first}" ajoutée à votre bibliothèque`)).toBeInTheDocument();
+
+    await user.click(screen.getByRole('button', { name: `Suivre la playlist ${second}` }));
+    const dialog = screen.getByRole('dialog');
+    await user.click(within(dialog).getByRole('radio', { name: /^Dupliquer/ }));
+    await user.click(within(dialog).getByRole('button', { name: 'Dupliquer' }));
+    expect(await screen.findByText(`"${second}" dupliquée dans votre bibliothèque`)).toBeInTheDocument();
+    expect(getUserPlaylists().map((p) => p.name)).toEqual([second]);
+
+    await user.click(screen.getByRole('tab', { name: 'Mes playlists' }));
+    const rows = within(screen.getByRole('list', { name: 'Mes playlists' })).getAllByRole('listitem');
+    expect(rows.map((row) => row.querySelector('.library-playlist__name')!.textContent)).toEqual([first, second]);
+    await user.click(within(rows[0]).getByRole('button', { name: `Retirer ${first} de votre bibliothèque` }));
+    expect(getLikedPlaylistIds().size).toBe(0);
+  });
+
+  it('opens a generated playlist on its page, ready to play', async () => {
+    const user = userEvent.setup();
+    await openLibrary('/library');
+    await screen.findByRole('list', { name: '24 playlists dans le catalogue' }, LOAD);
+    const name = cardNames()[0];
+    await user.click(screen.getByRole('button', { name: `Ouvrir ${name}` }));
+    await waitFor(() => expect(screen.getByTestId('location').textContent).toMatch(/^\/playlist\/calmeria-gen-/));
+    expect(await screen.findByRole('heading', { level: 1, name }, LOAD)).toBeInTheDocument();
+    expect(screen.getAllByRole('button', { name: /^Lire / }).length).toBeGreaterThanOrEqual(5);
   });
 });

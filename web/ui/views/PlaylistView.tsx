@@ -20,6 +20,7 @@ import { addTracksToQueueFront, addTracksToUserPlaylist, sharePlaylist, toggleLi
 import { planPlayback, type PlayOrder } from '../playlist/playOrders';
 import { PlayControls } from '../playlist/PlayControls';
 import { PlaylistHeader } from '../playlist/PlaylistHeader';
+import { generatedPlaylistRecord } from '../library/openGeneratedPlaylist';
 import { PlaylistTour } from '../onboarding/tours';
 import { resolveShownPlaylist, tracksOf } from '../playlist/shownPlaylist';
 import { SimilarPlaylists } from '../playlist/SimilarPlaylists';
@@ -39,7 +40,10 @@ export default function PlaylistView() {
   const [editOpen, setEditOpen] = useState(false);
   const [deleteOpen, setDeleteOpen] = useState(false);
 
-  const shown = useMemo(() => resolveShownPlaylist(id, playlists, currentPlaylist), [id, playlists, currentPlaylist]);
+  const shown = useMemo(
+    () => resolveShownPlaylist(id, playlists, currentPlaylist, generatedPlaylistRecord),
+    [id, playlists, currentPlaylist],
+  );
   const tracks = useMemo(() => (shown ? tracksOf(shown) : []), [shown]);
 
   const shownId = shown?.id ?? null;
