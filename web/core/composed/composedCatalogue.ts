@@ -55,8 +55,8 @@ const count = (value: unknown, fallback: number): number =>
   typeof value === 'number' && Number.isFinite(value) && value >= 0 ? value : fallback;
 
 /** Takes a host listing (read defensively: a field it lacks keeps its default). */
-export function applyComposerListing(listing: Partial<ComposerListing> | null | undefined): void {
-  const answer = listing ?? {};
+export function applyComposerListing(listing: Partial<ComposerListing> | Record<string, unknown> | null | undefined): void {
+  const answer = (listing ?? {}) as Partial<ComposerListing>;
   const tracks = toComposedTracks(answer.tracks);
   setComposedTracks(tracks);
   useComposedCatalogue.setState({
