@@ -18,6 +18,7 @@ import {
 import { isDesktopHost } from '../../bridge/detect';
 import { allTracks, setComposedTracks, type Track } from '../tracks';
 import { isComposedId, toComposedTracks, type ComposedTrack } from './composedTrack';
+import { withCompositions, type PlaylistFit } from './playlistCompositions';
 
 /** The smallest disk cap the host accepts. */
 export const MIN_COMPOSER_CAP_BYTES = 100_000_000;
@@ -174,6 +175,11 @@ export async function removeAllCompositions(keep: Iterable<number>): Promise<num
   const removed = await removeAllComposedTracks(kept);
   await refreshComposedCatalogue();
   return removed;
+}
+
+/** What a curated playlist plays now: its own tracks, then the compositions that fit it. */
+export function curatedPlayList(own: readonly Track[], playlist: PlaylistFit): Track[] {
+  return withCompositions(own, playlist, useComposedCatalogue.getState().tracks);
 }
 
 /** The catalogue and the composed tracks, for views that list them. */
