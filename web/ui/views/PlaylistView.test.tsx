@@ -351,9 +351,11 @@ describe('PlaylistView with compositions', () => {
     await openPage('/playlist/movement');
 
     const own = screen.getByRole('group', { name: 'Morceaux de la playlist' });
-    expect(within(own).getAllByRole('button', { name: /^Lire / }).map((row) => row.getAttribute('aria-label'))).toEqual(
-      tracksForIds(movement.trackIds).map((t) => `Lire ${t.title}`),
-    );
+    expect(
+      within(own)
+        .getAllByRole('button', { name: /^Lire / })
+        .map((row) => row.getAttribute('aria-label')),
+    ).toEqual(tracksForIds(movement.trackIds).map((t) => `Lire ${t.title}`));
     const section = screen.getByRole('region', { name: 'Nouvelles compositions pour cette ambiance' });
     const rows = within(section).getAllByRole('button', { name: /^Lire / });
     expect(rows.map((row) => row.getAttribute('aria-label'))).toEqual([`Lire ${newer.title}`, `Lire ${older.title}`]);
