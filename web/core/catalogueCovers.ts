@@ -50,9 +50,11 @@ const EMBEDDED_TRACK_COVER = /^\/covers\/tracks\/(\d+)\.webp$/;
 
 /**
  * The media-session pictures of a cover: for an embedded track cover, its own files at 96, 256 and
- * 300 px; for any other address, the image host's resizing queries on that address.
+ * 300 px; for any other address, the image host's resizing queries on that address; none for no address
+ * (a composed track's cover is its title's gradient).
  */
 export function coverArtwork(cover: string): Artwork[] {
+  if (!cover) return [];
   const embedded = EMBEDDED_TRACK_COVER.exec(cover);
   if (embedded) {
     const id = Number(embedded[1]);

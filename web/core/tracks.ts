@@ -1,6 +1,7 @@
 /**
  * The catalogue carried inside the application: tracks, curated playlists, genres, business types,
- * moods and the recommended playlists per business type. Read-only; nothing here changes at run time.
+ * moods and the recommended playlists per business type. Read-only, except for the tracks composed on this
+ * computer, which the composed catalogue (`core/composed/`) hands over so that every lookup by id knows them.
  * Tracks are referred to everywhere by their integer `id`, curated playlists by their kebab-case `id`.
  */
 import { embeddedPlaylistCover, embeddedTrackCover, remotePlaylistCover, remoteTrackCover } from './catalogueCovers';
@@ -297,18 +298,33 @@ export function genreName(genre: string): string {
   return GENRES.find((entry) => entry.id === genre)?.name ?? genre;
 }
 
+let composedById: ReadonlyMap<number, Track> = new Map();
+let everyTrack: readonly Track[] = TRACKS;
+
+/** Replaces the composed tracks every lookup knows (ids never collide with the catalogue's). */
+export function setComposedTracks(tracks: readonly Track[]): void {
+  const composed = tracks.filter((track) => !TRACKS_BY_ID.has(track.id));
+  composedById = new Map(composed.map((track) => [track.id, track]));
+  everyTrack = composed.length === 0 ? TRACKS : Object.freeze([...TRACKS, ...composed]);
+}
+
+/** The catalogue, then the composed tracks (oldest first); `TRACKS` itself while there are none. */
+export function allTracks(): readonly Track[] {
+  return everyTrack;
+}
+
 export function getTrackById(id: number): Track | undefined {
-  return TRACKS_BY_ID.get(id);
+  return TRACKS_BY_ID.get(id) ?? composedById.get(id);
 }
 
 export function getCuratedPlaylistById(id: string): CuratedPlaylist | undefined {
   return PLAYLISTS_BY_ID.get(id);
 }
 
-/** The catalogue tracks of a list of ids, in the list's order; unknown ids are skipped. */
+/** The tracks (catalogue or composed) of a list of ids, in the list's order; unknown ids are skipped. */
 export function tracksForIds(ids: readonly number[]): Track[] {
   return ids.flatMap((id) => {
-    const track = TRACKS_BY_ID.get(id);
+    const track = getTrackById(id);
     return track ? [track] : [];
   });
 }

@@ -5,6 +5,7 @@ import type http from 'node:http';
 import type { ReactNode } from 'react';
 import superjson from 'superjson';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { composedId } from '../../core/composed/testing/composedFixtures';
 import { LIKE_SYNC_EVENT, reloadLikedTracks, toggleLike } from '../../core/player/likedTracks';
 import { createRpcClient, type RpcClient } from '../rpc/rpcClient';
 import { RpcProvider } from '../rpc/RpcProvider';
@@ -108,6 +109,15 @@ describe('like synchronisation', () => {
       { trackId: 7, action: 'add' },
       { trackId: 10, action: 'remove' },
     ]);
+  });
+
+  it('keeps the likes of composed tracks on this computer', async () => {
+    mountLikeSync(createRpcClient({ origin: peer.origin, getToken: () => null }));
+    toggleLike(composedId(2, 31));
+    toggleLike(5); // the last one: once it arrives, the composed one has been handled
+    await eventually(() => recorded.length === 1, 5_000);
+    expect(recorded).toEqual([{ trackId: 5, action: 'add' }]);
+    expect(peer.requests).toHaveLength(1);
   });
 
   it('keeps going after a toggle the service never answers', async () => {

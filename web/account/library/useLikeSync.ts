@@ -6,6 +6,7 @@
  * client fails every call at once and nothing leaves the computer.
  */
 import { useEffect } from 'react';
+import { isComposedId } from '../../core/composed/composedTrack';
 import { LIKE_SYNC_EVENT } from '../../core/player/likedTracks';
 import { isPlainObject } from '../../core/storage/values';
 import type { RpcClient } from '../rpc/rpcClient';
@@ -55,7 +56,8 @@ export function useLikeSync(): void {
     const send = createLikeToggleSender(client);
     const onLikeSync = (event: Event) => {
       const toggle = likeToggleFromDetail((event as CustomEvent<unknown>).detail);
-      if (toggle) void send(toggle);
+      // A composed track's like stays on this computer.
+      if (toggle && !isComposedId(toggle.trackId)) void send(toggle);
     };
     window.addEventListener(LIKE_SYNC_EVENT, onLikeSync);
     return () => window.removeEventListener(LIKE_SYNC_EVENT, onLikeSync);

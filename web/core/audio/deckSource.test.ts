@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
-import { MAX_FRESH_ADDRESSES, liveBlobAddressCount, playDeck, setBlobAddressPolicy, setDeckSource } from './deckSource';
+import { MAX_FRESH_ADDRESSES, deckHoldsFile, liveBlobAddressCount, playDeck, setBlobAddressPolicy, setDeckSource } from './deckSource';
 import { waitUntil } from '../../test/waitUntil';
 
 // A deck whose load outcome the test decides: `refuse()` fails the current address the way the web
@@ -117,3 +117,14 @@ it('releases the file of a deck that has left the document once another deck loa
   fresh.el.remove();
   second.el.remove();
 });
+
+it.each(['/audio/zen_spa.mp3', '/composed/1030000000042.mp3'])(
+  'inside the host %s is fetched through the scheme and played from a blob: address',
+  async (file) => {
+    const { el } = deck();
+    await setDeckSource(el, file);
+    expect(fetch).toHaveBeenCalledWith(file);
+    expect(el.getAttribute('src')).toMatch(/^blob:test\//);
+    expect(deckHoldsFile(el, file)).toBe(true);
+  },
+);

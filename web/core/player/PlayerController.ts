@@ -19,6 +19,7 @@ import { chooseNext, previewNext, type NextChoice, type NextTrackContext } from 
 import type { StoreApi } from 'zustand/vanilla';
 import type { PlayerState as PlayerStoreState } from '../stores/playerStore';
 import { localSmartPick } from './smartPick';
+import { continueList } from './listContinuation';
 import { playingSession, type PlayingSession } from './playingSession';
 import { isInsideDesktopHost } from '../../bridge/detect';
 
@@ -109,7 +110,8 @@ export interface MediaControlsMetadata {
 
 export interface PlayerControllerDeps {
   store: Pick<StoreApi<PlayerStoreState>, 'getState' | 'setState' | 'subscribe'>;
-  catalogue: readonly Track[];
+  /** Every track the player may pick or resolve: a fixed list, or one read at each use (it grows as the host composes). */
+  catalogue: readonly Track[] | (() => readonly Track[]);
   history: { get(): readonly HistoryEntry[]; log(trackId: number, playedAt: number): void };
   service?: PlayerService | null;
   recordUsage?: (name: string, properties: Record<string, unknown>) => void;
@@ -254,6 +256,11 @@ export class PlayerController {
     return this.deps.store.getState();
   }
 
+  private get catalogue(): readonly Track[] {
+    const { catalogue } = this.deps;
+    return typeof catalogue === 'function' ? catalogue() : catalogue;
+  }
+
   private get activeDeck(): HTMLMediaElement | null {
     return this.engine?.activeElement ?? null;
   }
@@ -328,10 +335,21 @@ export class PlayerController {
           current: currentTrack,
           playlist,
           history: this.deps.history.get(),
-          catalogue: this.deps.catalogue,
+          catalogue: this.catalogue,
           businessType: this.deps.businessType() ?? 'restaurant',
           daypart: this.deps.daypart(),
           exploration,
+          random: this.deps.random,
+          now: this.deps.now(),
+        }),
+      continuation: () =>
+        continueList({
+          current: currentTrack,
+          playlist,
+          history: this.deps.history.get(),
+          catalogue: this.catalogue,
+          businessType: this.deps.businessType() ?? 'restaurant',
+          daypart: this.deps.daypart(),
           random: this.deps.random,
           now: this.deps.now(),
         }),
@@ -396,7 +414,7 @@ export class PlayerController {
     if (!deck) return null;
     const source = deckLogicalSource(deck);
     if (!source) return null;
-    return this.deps.catalogue.find((t) => source.endsWith(t.file)) ?? null;
+    return this.catalogue.find((t) => source.endsWith(t.file)) ?? null;
   }
 
   playPrev = (): void => {
@@ -556,7 +574,7 @@ export class PlayerController {
         if (request !== this.smartRequest) return;
         const trackId = result?.track?.trackId;
         if (trackId === undefined) return;
-        this.serverPick = this.deps.catalogue.find((t) => t.id === trackId) ?? null;
+        this.serverPick = this.catalogue.find((t) => t.id === trackId) ?? null;
       })
       .catch(() => {});
   }

@@ -8,7 +8,7 @@ import { watchSoundOutput } from '../audio/soundOutputWatch';
 import { useBusinessProfile } from '../business/businessProfile';
 import { useSettingsContext } from '../settings/SettingsProvider';
 import type { HistoryEntry } from '../storage/keys';
-import { TRACKS, getTrackById, type Track } from '../tracks';
+import { allTracks, getTrackById, type Track } from '../tracks';
 import { getHistory, logPlayed, subscribeHistory } from './history';
 import { getLikedTracks, subscribeLikedTracks, toggleLike } from './likedTracks';
 import { browserMediaControls } from './mediaSession';
@@ -147,7 +147,7 @@ export function PlayerProvider({ children, ports = LOCAL_PLAYER_PORTS, shop = nu
         sessionId,
         listening,
         store: usePlayerStore,
-        catalogue: TRACKS,
+        catalogue: allTracks,
         history: { get: getHistory, log: logPlayed },
         service: portsRef.current.service,
         recordUsage: portsRef.current.recordUsage,

@@ -16,6 +16,11 @@ export interface NextTrackContext {
   serverPick: Track | null;
   /** The local smart pick over the catalogue (exploration on or off); asked only when needed. */
   localPick: (exploration: boolean) => Track | null;
+  /**
+   * A list on repeat, at its end: a track to go on with instead of starting over (a composition it has
+   * not played yet), or none. Asked only there.
+   */
+  continuation?: () => Track | null;
 }
 
 /** The track a crossfade would lead into, or nothing (repeat-one and shuffle never crossfade). */
@@ -26,7 +31,7 @@ export function previewNext(ctx: NextTrackContext): Track | null {
   if (mode === 'shuffle') return null;
   if (index < playlist.length - 1) return playlist[index + 1] ?? null;
   if (mode === 'smart') return ctx.serverPick ?? ctx.localPick(false);
-  if (repeat === 'all' && playlist.length > 0) return playlist[0];
+  if (repeat === 'all' && playlist.length > 0) return ctx.continuation?.() ?? playlist[0];
   return null;
 }
 
@@ -35,7 +40,7 @@ export type NextChoice =
   | { kind: 'queue'; track: Track; index: number; playlist: Track[]; queue: Track[] }
   /** Move to another entry of the playlist. */
   | { kind: 'index'; track: Track; index: number }
-  /** Smart mode: append a track to the playlist and move there. */
+  /** Smart mode, or a list on repeat going on: append a track to the playlist and move there. */
   | { kind: 'append'; track: Track; index: number; playlist: Track[]; usedServerPick: boolean }
   /** Smart mode found nothing: nothing changes. */
   | { kind: 'none'; usedServerPick: boolean }
@@ -68,6 +73,12 @@ export function chooseNext(ctx: NextTrackContext, { random, crossfadeTrack = nul
     if (!track) return { kind: 'none', usedServerPick };
     return { kind: 'append', track, index: n, playlist: [...playlist, track], usedServerPick };
   }
-  if (repeat === 'all' && n > 0) return { kind: 'index', track: playlist[0], index: 0 };
+  if (repeat === 'all' && n > 0) {
+    // After a crossfade the deck already plays what the preview chose: a track from outside goes on the list.
+    const outside = crossfadeTrack && !playlist.some((track) => track.id === crossfadeTrack.id) ? crossfadeTrack : null;
+    const track = crossfadeTrack ? outside : (ctx.continuation?.() ?? null);
+    if (track) return { kind: 'append', track, index: n, playlist: [...playlist, track], usedServerPick: false };
+    return { kind: 'index', track: playlist[0], index: 0 };
+  }
   return { kind: 'stop' };
 }

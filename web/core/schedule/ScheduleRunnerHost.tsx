@@ -10,14 +10,16 @@ import { useAudioGraph } from '../audio/AudioGraphContext';
 import { getUserPlaylists } from '../playlists/userPlaylists';
 import { usePlayerActions } from '../player/PlayerProvider';
 import { usePlayerStore } from '../stores/playerStore';
-import { CURATED_PLAYLISTS, TRACKS } from '../tracks';
+import { CURATED_PLAYLISTS, allTracks } from '../tracks';
 import { applyScheduleNow, type ScheduleSources, type SchedulePlayerPort } from './applyScheduleNow';
 import { ScheduleRunner } from './scheduleRunner';
 import { getSchedule, scheduleActions, subscribeSchedule } from './useSchedule';
 
 const sources: ScheduleSources = {
   getSetForDay: scheduleActions.getSetForDay,
-  catalogue: TRACKS,
+  get catalogue() {
+    return allTracks();
+  },
   curated: CURATED_PLAYLISTS,
   userPlaylists: getUserPlaylists,
 };

@@ -1,11 +1,14 @@
 /**
  * What the schedule plays now: from the record, the local time and the playlist the runner last started,
  * decide whether the day's programme is over (the hour after midnight), leave the music as it is, or
- * start the current slot's playlist from its first track, its tracks in catalogue order.
+ * start the current slot's playlist from its first track, its tracks in catalogue order (a curated
+ * playlist's own tracks, then the compositions that fit it).
  *
  * The hour after midnight ends the day's programme but leaves the schedule armed: a shop's computer
  * often runs all night with the player in the tray, and the next day's grid must start by itself.
  */
+import { isComposedTrack } from '../composed/composedTrack';
+import { withCompositions } from '../composed/playlistCompositions';
 import type { UserPlaylist } from '../playlists/userPlaylists';
 import type { CuratedPlaylist, Track } from '../tracks';
 import { SCHEDULE_SLOTS, dayIndexOf, hourKeyOf, type ScheduleSet } from './scheduleRecord';
@@ -20,6 +23,7 @@ export interface SchedulePlayerPort {
 
 export interface ScheduleSources {
   getSetForDay(day: number): ScheduleSet | null;
+  /** The catalogue and the tracks composed on this computer. */
   catalogue: readonly Track[];
   curated: readonly CuratedPlaylist[];
   userPlaylists: () => readonly UserPlaylist[];
@@ -40,7 +44,10 @@ export interface ScheduleApplication {
   lastStartedId: string | null;
 }
 
-/** The catalogue tracks a playlist id stands for, in catalogue order; empty for an unknown id. */
+/**
+ * The tracks a playlist id stands for, in catalogue order, followed for a curated playlist by the
+ * compositions that fit it; empty for an unknown id.
+ */
 export function resolveScheduledTracks(
   playlistId: string,
   sources: Pick<ScheduleSources, 'catalogue' | 'curated' | 'userPlaylists'>,
@@ -50,7 +57,8 @@ export function resolveScheduledTracks(
   const ids = curated?.trackIds ?? user?.trackIds;
   if (!Array.isArray(ids)) return [];
   const wanted = new Set(ids.map((id) => String(id)));
-  return [...sources.catalogue].filter((track) => wanted.has(String(track.id))).sort((a, b) => a.id - b.id);
+  const own = [...sources.catalogue].filter((track) => wanted.has(String(track.id))).sort((a, b) => a.id - b.id);
+  return curated ? withCompositions(own, curated, sources.catalogue.filter(isComposedTrack)) : own;
 }
 
 export function applyScheduleNow(

@@ -2,7 +2,10 @@
 import type { Mock } from 'vitest';
 import { reloadUserPlaylists, userPlaylistActions, getUserPlaylists } from '../playlists/userPlaylists';
 import { CURATED_PLAYLISTS, TRACKS, type Track } from '../tracks';
-import { applyScheduleNow, endOfPlaylistRun, NO_SCHEDULE_TODAY, type ScheduleSources } from './applyScheduleNow';
+import { applyComposerListing, resetComposedCatalogue } from '../composed/composedCatalogue';
+import { hostComposedTrack } from '../composed/testing/composedFixtures';
+import { allTracks } from '../tracks';
+import { applyScheduleNow, endOfPlaylistRun, NO_SCHEDULE_TODAY, resolveScheduledTracks, type ScheduleSources } from './applyScheduleNow';
 import { ScheduleRunner } from './scheduleRunner';
 import { getSchedule, scheduleActions as ops } from './useSchedule';
 
@@ -232,5 +235,22 @@ describe('the runner', () => {
     second.start();
     expect(player.starts).toEqual([CAFE, CAFE]);
     second.stop();
+  });
+});
+
+describe('compositions in the schedule', () => {
+  afterEach(() => resetComposedCatalogue());
+
+  it('a curated slot plays its own tracks in catalogue order, then the compositions that fit it; a user playlist only its own', () => {
+    // Café du Matin: jazz-swing, lounge, chill from 70 to 95 BPM.
+    const fits = hostComposedTrack(1, 3, { bpm: 80 });
+    const tooFast = hostComposedTrack(1, 4, { bpm: 96 });
+    const otherGenre = hostComposedTrack(7, 1, { bpm: 90 });
+    applyComposerListing({ tracks: [fits, tooFast, otherGenre] });
+    const withComposed = { ...sources, catalogue: allTracks() };
+    expect(resolveScheduledTracks('cafe-matin', withComposed).map((t) => t.id)).toEqual([...CAFE, fits.id]);
+
+    const own = userPlaylistActions.create('Ma liste', [otherGenre.id, 2]);
+    expect(resolveScheduledTracks(String(own.id), withComposed).map((t) => t.id)).toEqual([2, otherGenre.id]);
   });
 });

@@ -2,6 +2,7 @@
 import { Heart } from 'lucide-react';
 import type { Track } from '../../core/tracks';
 import { Cover } from '../Cover';
+import { NewCompositionMark } from '../components/NewCompositionMark';
 
 export interface TrackCardProps {
   track: Track;
@@ -15,7 +16,10 @@ export function TrackCard({ track, onPlay, like }: TrackCardProps) {
     <div className="explorer-track">
       <button type="button" className="explorer-track__play" onClick={() => onPlay(track)}>
         <Cover src={track.cover} name={track.title} className="explorer-track__cover" />
-        <span className="explorer-track__title">{track.title}</span>
+        <span className="explorer-track__title">
+          {track.title}
+          <NewCompositionMark track={track} />
+        </span>
         <span className="explorer-track__artist">{track.artist}</span>
       </button>
       {like ? (

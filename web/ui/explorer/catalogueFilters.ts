@@ -3,6 +3,7 @@
  * season and its tracks, the track grid's filter, and the playlist browser's facet chips and matching.
  * Plain functions over the catalogue so that every combination can be checked without a page.
  */
+import { isComposedTrack } from '../../core/composed/composedTrack';
 import { BUSINESS_TYPE_LABELS, type CuratedPlaylist, type Track } from '../../core/tracks';
 
 /** Distinct non-empty genres of the tracks, in ascending code-unit order. */
@@ -18,9 +19,25 @@ export function tracksOfGenre(tracks: readonly Track[], genre: string): Track[] 
   return tracks.filter((track) => (track.genre ?? '').toLowerCase() === wanted);
 }
 
-/** The tracks, highest id first (a missing id counts as 0), at most `limit` of them. */
+/** Compositions, most recently composed first, before the other tracks. */
+function byNewestComposition(a: Track, b: Track): number {
+  const aAt = isComposedTrack(a) ? a.composedAt : null;
+  const bAt = isComposedTrack(b) ? b.composedAt : null;
+  if (aAt !== null && bAt !== null) return bAt - aAt;
+  return aAt !== null ? -1 : bAt !== null ? 1 : 0;
+}
+
+/**
+ * The tracks, newest first, at most `limit` of them: the compositions by the time they were composed,
+ * then the others by highest id (a missing id counts as 0).
+ */
 export function newestTracks(tracks: readonly Track[], limit = 20): Track[] {
-  return [...tracks].sort((a, b) => (b.id ?? 0) - (a.id ?? 0)).slice(0, limit);
+  return [...tracks].sort((a, b) => byNewestComposition(a, b) || (b.id ?? 0) - (a.id ?? 0)).slice(0, limit);
+}
+
+/** The newest compositions first, then the other tracks in their own order, at most `limit` of them. */
+export function latestAdded(tracks: readonly Track[], limit: number): Track[] {
+  return [...tracks].sort(byNewestComposition).slice(0, limit);
 }
 
 export type SeasonKey = 'printemps' | 'été' | 'automne' | 'hiver';

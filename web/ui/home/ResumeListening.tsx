@@ -1,6 +1,7 @@
 // "Reprenez l'écoute": up to six playlist cards, each opening its playlist or playing it at once.
 import type { CuratedPlaylist, Track } from '../../core/tracks';
 import { tracksForIds } from '../../core/tracks';
+import { curatedPlayList } from '../../core/composed/composedCatalogue';
 import { PlaylistCover } from '../components/PlaylistCover';
 
 export interface ResumeListeningProps {
@@ -27,7 +28,7 @@ export function ResumeListening({ playlists, onOpen, onPlay }: ResumeListeningPr
               className="resume-card__play"
               aria-label={`Lecture ${playlist.name}`}
               onClick={() => {
-                const tracks = tracksForIds(playlist.trackIds);
+                const tracks = curatedPlayList(tracksForIds(playlist.trackIds), playlist);
                 if (tracks.length > 0) onPlay(tracks);
                 else onOpen(playlist);
               }}

@@ -6,6 +6,7 @@ import type { Track } from '../../core/tracks';
 import { EmptyState } from '../components/EmptyState';
 import { FAVORITES_SORT_LABELS, favoriteTracks, type FavoritesSort } from './favorites';
 import { LibraryTrackList } from './LibraryTrackList';
+import { useAllTracks } from '../../core/composed/composedCatalogue';
 
 export interface FavoritesPanelProps {
   sort: FavoritesSort;
@@ -21,7 +22,10 @@ const SORTS = Object.keys(FAVORITES_SORT_LABELS) as FavoritesSort[];
 export function FavoritesPanel({ sort, onSortChange, currentTrackId, isPlaying, onPlay, onUnlike }: FavoritesPanelProps) {
   const navigate = useNavigate();
   const liked = useSyncExternalStore(subscribeLikedTracks, getLikedTracks, getLikedTracks);
-  const tracks = useMemo(() => favoriteTracks(liked, sort), [liked, sort]);
+  // Read again when composed tracks come or go.
+  const catalogue = useAllTracks();
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- the lookups read the catalogue
+  const tracks = useMemo(() => favoriteTracks(liked, sort), [liked, sort, catalogue]);
 
   if (tracks.length === 0) {
     return (

@@ -8,6 +8,7 @@ import { getTrackById, type Track } from '../../core/tracks';
 import { EmptyState } from '../components/EmptyState';
 import { LibraryTrackList, type LibraryTrackItem } from './LibraryTrackList';
 import { playedLine } from './trackListLayout';
+import { useAllTracks } from '../../core/composed/composedCatalogue';
 
 export interface HistoryPanelProps {
   currentTrackId: number | null;
@@ -18,6 +19,8 @@ export interface HistoryPanelProps {
 export function HistoryPanel({ currentTrackId, isPlaying, onPlay }: HistoryPanelProps) {
   const navigate = useNavigate();
   const history = useSyncExternalStore(subscribeHistory, getHistory, getHistory);
+  // Read again when composed tracks come or go.
+  const catalogue = useAllTracks();
   // Entries of tracks the catalogue no longer has are left out.
   const items = useMemo(
     () =>
@@ -25,7 +28,8 @@ export function HistoryPanel({ currentTrackId, isPlaying, onPlay }: HistoryPanel
         const track = getTrackById(entry.trackId);
         return track ? [{ key: String(entry.trackId), track, detail: playedLine(entry.playedAt) }] : [];
       }),
-    [history],
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the lookups read the catalogue
+    [history, catalogue],
   );
 
   if (items.length === 0) {

@@ -7,6 +7,7 @@ import { useVirtualizer } from '@tanstack/react-virtual';
 import type { Track } from '../../core/tracks';
 import { Equalizer } from './Equalizer';
 import { TRACK_LIST_OVERSCAN, TRACK_ROW_HEIGHT, trackCountLabel, trackListHeight } from './trackListLayout';
+import { NewCompositionMark } from '../components/NewCompositionMark';
 
 export interface LibraryTrackItem {
   /** Unique within the list. */
@@ -65,7 +66,10 @@ export function LibraryTrackList({ items, currentTrackId, isPlaying, onPlay, ren
                 {playingHere ? <Equalizer /> : <span aria-hidden="true">▶</span>}
               </button>
               <span className="library-track__text">
-                <span className="library-track__title">{track.title}</span>
+                <span className="library-track__title">
+                  {track.title}
+                  <NewCompositionMark track={track} />
+                </span>
                 <span className="library-track__meta">{`${track.artist} · ${track.bpm} BPM`}</span>
                 {detail ? <span className="library-track__detail">{detail}</span> : null}
               </span>

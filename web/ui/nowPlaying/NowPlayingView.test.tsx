@@ -4,6 +4,8 @@ import type { ProvenanceAnswer } from '../../account/compliance/provenanceApi';
 import { TRACKS, type Track } from '../../core/tracks';
 import { arrowSeekTarget, NowPlayingView, shouldCloseAfterDrag, type NowPlayingViewProps } from './NowPlayingView';
 import { createProvenanceChecker } from '../../account/compliance/provenance';
+import { toComposedTrack } from '../../core/composed/composedTrack';
+import { hostComposedTrack } from '../../core/composed/testing/composedFixtures';
 
 const track: Track = { ...TRACKS[0], cover: '' };
 
@@ -306,6 +308,16 @@ describe('reduced motion', () => {
 });
 
 describe('provenance badge', () => {
+  it('offers no manifest for a track composed on this computer, and never asks the service about it', async () => {
+    const request = vi.fn(async (): Promise<ProvenanceAnswer> => ({ kind: 'manifest', manifest: {} }));
+    const composed = toComposedTrack(hostComposedTrack(3, 12))!;
+    render(<NowPlayingView {...props({ track: composed, provenanceChecker: createProvenanceChecker({ request }), accessToken: 'tok' })} />);
+    await act(async () => {});
+    expect(screen.getByLabelText('Composé sur cet ordinateur — pas de manifest C2PA')).toHaveTextContent('Composé sur cet ordinateur');
+    expect(screen.queryByText(/C2PA/)).toBeNull();
+    expect(request).not.toHaveBeenCalled();
+  });
+
   it('starts pending and turns verified when the manifest is there', async () => {
     let answer!: (value: ProvenanceAnswer) => void;
     const request = vi.fn(() => new Promise<ProvenanceAnswer>((resolve) => (answer = resolve)));

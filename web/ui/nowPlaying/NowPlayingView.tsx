@@ -21,6 +21,7 @@ import { usePictureInPicture } from './pictureInPicture';
 import { PipMiniPlayer } from './PipMiniPlayer';
 import type { ProvenanceChecker } from '../../account/compliance/provenance';
 import { useFrequencyFrames } from './useFrequencyFrames';
+import { isComposedTrack } from '../../core/composed/composedTrack';
 import { useProvenance } from './useProvenance';
 import { paintFrame, Visualiser } from './Visualiser';
 import './nowPlaying.css';
@@ -62,6 +63,8 @@ const USAGE_PRO_TIP = 'Catalogue IA — hors répertoire SACEM (usage commercial
 const AI_ACT_TIP = 'Cette musique est générée par IA — Conformité AI Act art.50';
 const C2PA_VERIFIED = 'Manifest C2PA présent — origine IA attestée';
 const C2PA_PENDING = 'Manifest C2PA en attente';
+const COMPOSED_HERE = 'Composé sur cet ordinateur';
+const COMPOSED_HERE_TIP = 'Composé sur cet ordinateur — pas de manifest C2PA';
 
 /** A drag released fast enough downwards, or far enough, closes the view. */
 export function shouldCloseAfterDrag(info: Pick<PanInfo, 'velocity' | 'offset'>): boolean {
@@ -104,8 +107,10 @@ export function NowPlayingView(props: NowPlayingViewProps) {
   const reducedMotion = useMediaQuery(REDUCED_MOTION_QUERY);
   const coverAddress = drawableCover(track?.cover);
   const palette = useCoverPalette(coverAddress);
-  // Asked only while shown: the badge is seen nowhere else.
-  const provenance = useProvenance(shown ? track?.id : null, props.accessToken ?? null, props.provenanceChecker);
+  // Asked only while shown: the badge is seen nowhere else. A track composed here has no manifest on the
+  // service, which is never asked about it.
+  const composedHere = isComposedTrack(track);
+  const provenance = useProvenance(shown && !composedHere ? track?.id : null, props.accessToken ?? null, props.provenanceChecker);
   const pip = usePictureInPicture();
   const canvasRef = useRef<HTMLCanvasElement | null>(null);
   const dialogRef = useRef<HTMLDivElement | null>(null);
@@ -242,7 +247,11 @@ export function NowPlayingView(props: NowPlayingViewProps) {
                         >
                           ✓ IA — AI Act
                         </li>
-                        {provenance === 'verified' ? (
+                        {composedHere ? (
+                          <li className="now-playing__tag now-playing__tag--badge" title={COMPOSED_HERE_TIP} aria-label={COMPOSED_HERE_TIP}>
+                            {COMPOSED_HERE}
+                          </li>
+                        ) : provenance === 'verified' ? (
                           <li
                             className="now-playing__tag now-playing__tag--badge now-playing__tag--verified"
                             title={C2PA_VERIFIED}

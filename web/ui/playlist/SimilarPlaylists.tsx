@@ -4,6 +4,7 @@
  */
 import { useMemo, type KeyboardEvent } from 'react';
 import { useNavigate } from '../router';
+import { curatedPlayList } from '../../core/composed/composedCatalogue';
 import { CURATED_PLAYLISTS, tracksForIds, type CuratedPlaylist, type Track } from '../../core/tracks';
 import { PlaylistCover } from '../components/PlaylistCover';
 import type { ShownPlaylist } from './shownPlaylist';
@@ -56,7 +57,7 @@ function SimilarCard({ playlist, onOpen, onPlay }: { playlist: CuratedPlaylist; 
           className="similar-card__play"
           aria-label={`Lecture ${playlist.name}`}
           onClick={() => {
-            const tracks = tracksForIds(playlist.trackIds);
+            const tracks = curatedPlayList(tracksForIds(playlist.trackIds), playlist);
             if (tracks.length > 0) onPlay(tracks);
             else onOpen();
           }}

@@ -10,11 +10,21 @@ export interface TrackListProps {
   onPlayAt: (index: number) => void;
   onToggleLike: (trackId: number) => void;
   renderAddCell?: (track: Track) => ReactNode;
+  /** The list's accessible name ("Morceaux de la playlist" by default). */
+  label?: string;
 }
 
-export function TrackList({ tracks, isLiked, currentTrackId, onPlayAt, onToggleLike, renderAddCell }: TrackListProps) {
+export function TrackList({
+  tracks,
+  isLiked,
+  currentTrackId,
+  onPlayAt,
+  onToggleLike,
+  renderAddCell,
+  label = 'Morceaux de la playlist',
+}: TrackListProps) {
   return (
-    <div className="track-list" role="group" aria-label="Morceaux de la playlist">
+    <div className="track-list" role="group" aria-label={label}>
       <div className="track-list__head">
         <span>#</span>
         <span>TITRE</span>

@@ -7,6 +7,7 @@ import { Heart } from 'lucide-react';
 import type { Track } from '../../core/tracks';
 import { PlaylistCover } from '../components/PlaylistCover';
 import { formatTime } from '../components/formatTime';
+import { NewCompositionMark } from '../components/NewCompositionMark';
 
 export function trackDuration(track: Track): string {
   return Number.isFinite(track.duration) && track.duration > 0 ? formatTime(track.duration) : '—';
@@ -52,7 +53,10 @@ export function TrackRow({ track, position, liked, isCurrent, onPlay, onToggleLi
       <span className="track-row__main">
         <PlaylistCover className="track-row__cover" cover={track.cover} name={track.title} size={40} />
         <span className="track-row__titles">
-          <span className="track-row__title">{track.title}</span>
+          <span className="track-row__title">
+            {track.title}
+            <NewCompositionMark track={track} />
+          </span>
           <span className="track-row__artist">{track.artist}</span>
         </span>
       </span>

@@ -7,6 +7,7 @@ import type { Track } from '../../core/tracks';
 import { dropOverEntryOnly } from '../components/dropCollisions';
 import { PlaylistCover } from '../components/PlaylistCover';
 import { queueEntryIds, reorderQueue } from './queueModel';
+import { NewCompositionMark } from '../components/NewCompositionMark';
 
 /** A pointer drag starts after 6 px of movement, so a click on the grip stays a click. */
 export const QUEUE_POINTER_ACTIVATION = { distance: 6 } as const;
@@ -14,7 +15,10 @@ export const QUEUE_POINTER_ACTIVATION = { distance: 6 } as const;
 function TrackText({ track }: { track: Track }) {
   return (
     <span className="queue-row__text">
-      <span className="queue-row__title">{track.title}</span>
+      <span className="queue-row__title">
+        {track.title}
+        <NewCompositionMark track={track} />
+      </span>
       <span className="queue-row__artist">{track.artist}</span>
     </span>
   );

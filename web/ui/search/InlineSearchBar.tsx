@@ -19,6 +19,7 @@ import {
 import { useSearchParams } from '../router';
 import { Clock, Mic, MicOff, Search, X } from 'lucide-react';
 import { useUserPlaylists } from '../../core/playlists/userPlaylists';
+import { useAllTracks } from '../../core/composed/composedCatalogue';
 import { CURATED_PLAYLISTS, TRACKS, genreName, type Track } from '../../core/tracks';
 import { recordUsageEvent } from '../../core/usage/recorder';
 import {
@@ -107,9 +108,10 @@ export function InlineSearchBar({
     [engine, userPlaylists],
   );
   const deferredQuery = useDeferredValue(query);
+  const allTracks = useAllTracks();
   const results = useMemo(
-    () => (engine && playlistMatcher ? engine.inlineResults(deferredQuery, filters, TRACKS, playlistMatcher) : NO_RESULTS),
-    [engine, deferredQuery, filters, playlistMatcher],
+    () => (engine && playlistMatcher ? engine.inlineResults(deferredQuery, filters, allTracks, playlistMatcher) : NO_RESULTS),
+    [engine, deferredQuery, filters, allTracks, playlistMatcher],
   );
   const options = useMemo<Option[]>(
     () => [

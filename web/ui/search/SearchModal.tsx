@@ -9,7 +9,8 @@
 import { useDeferredValue, useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { Dialog, VisuallyHidden } from 'radix-ui';
 import { Search } from 'lucide-react';
-import { CURATED_PLAYLISTS, GENRES, TRACKS, type Genre, type Track } from '../../core/tracks';
+import { useAllTracks } from '../../core/composed/composedCatalogue';
+import { CURATED_PLAYLISTS, GENRES, type Genre, type Track } from '../../core/tracks';
 import { useUserPlaylists } from '../../core/playlists/userPlaylists';
 import { createGenreMatcher, createPlaylistMatcher, createTrackMatcher, type SearchPlaylist } from './matchers';
 import { paletteResults, type PaletteMatchers, type SearchGroups } from './results';
@@ -197,8 +198,10 @@ function PaletteBody({
 
 export function SearchModal({ open, onClose, ...choices }: SearchModalProps) {
   const { playlists: userPlaylists } = useUserPlaylists();
-  // Built once; the playlist matcher again only when the shop's own playlists change.
-  const tracks = useMemo(() => createTrackMatcher(TRACKS), []);
+  // Built once; the track matcher again when the composed tracks change, the playlist matcher when the
+  // shop's own playlists do.
+  const allTracks = useAllTracks();
+  const tracks = useMemo(() => createTrackMatcher(allTracks), [allTracks]);
   const genres = useMemo(() => createGenreMatcher(GENRES), []);
   const playlists = useMemo(() => createPlaylistMatcher<SearchPlaylist>([...CURATED_PLAYLISTS, ...userPlaylists]), [userPlaylists]);
   const matchers = useMemo<PaletteMatchers>(() => ({ tracks, playlists, genres }), [tracks, playlists, genres]);

@@ -8,6 +8,7 @@ import { Route, Routes, useLocation, useNavigate, useSearchParams } from '../rou
 import { useLibraryMigration } from '../../account/library/useLibraryMigration';
 import { useLikeSync } from '../../account/library/useLikeSync';
 import { usePendingIdentityUpload } from '../../account/onboarding/usePendingIdentityUpload';
+import { ComposedCatalogueHost } from '../../core/composed/ComposedCatalogueHost';
 import { ScheduleRunnerHost } from '../../core/schedule/ScheduleRunnerHost';
 import { useSettingsContext } from '../../core/settings/SettingsProvider';
 import { NoticeArea } from '../NoticeArea';
@@ -59,6 +60,7 @@ export function AppShell() {
     <>
       <TrackAnnouncer />
       <GlobalShortcuts />
+      <ComposedCatalogueHost />
       <ScheduleRunnerHost />
       <Suspense fallback={<RouteSkeleton />}>
         <Routes>

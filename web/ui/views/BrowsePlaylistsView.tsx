@@ -8,6 +8,7 @@ import { useMemo } from 'react';
 import { Link, useNavigate, useSearchParams } from '../router';
 import { usePlayer } from '../../core/player/PlayerProvider';
 import { useAllPlaylists } from '../../core/playlists/allPlaylists';
+import { curatedPlayList } from '../../core/composed/composedCatalogue';
 import { CURATED_PLAYLISTS, tracksForIds, type CuratedPlaylist } from '../../core/tracks';
 import { Cover } from '../Cover';
 import {
@@ -47,7 +48,7 @@ export default function BrowsePlaylistsView() {
   const clearAll = () => setFilters(NO_FILTERS);
   const openPlaylist = (id: string) => navigate(playlistAddress(id));
   const playPlaylist = (playlist: CuratedPlaylist) => {
-    const tracks = tracksForIds(playlist.trackIds);
+    const tracks = curatedPlayList(tracksForIds(playlist.trackIds), playlist);
     if (tracks.length === 0) openPlaylist(playlist.id);
     else playTrack(tracks[0], tracks, 0);
   };

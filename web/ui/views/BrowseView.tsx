@@ -6,18 +6,21 @@ import { Search } from 'lucide-react';
 import { useMemo } from 'react';
 import { useSearchParams } from '../router';
 import { usePlayer } from '../../core/player/PlayerProvider';
-import { GENRES, TRACKS } from '../../core/tracks';
+import { useAllTracks } from '../../core/composed/composedCatalogue';
+import { GENRES } from '../../core/tracks';
 import { Cover } from '../Cover';
 import { EmptyState } from '../components/EmptyState';
 import { browseTracks } from '../explorer/catalogueFilters';
 import '../explorer/explorer.css';
+import { NewCompositionMark } from '../components/NewCompositionMark';
 
 export default function BrowseView() {
   const [params, setParams] = useSearchParams();
   const { playTrack } = usePlayer();
   const genre = params.get('genre') || 'all';
   const text = params.get('q') ?? '';
-  const tracks = useMemo(() => browseTracks(TRACKS, genre, text), [genre, text]);
+  const all = useAllTracks();
+  const tracks = useMemo(() => browseTracks(all, genre, text), [all, genre, text]);
 
   const update = (name: string, value: string, empty: string) =>
     setParams(
@@ -71,7 +74,10 @@ export default function BrowseView() {
                 </span>
                 <span className="browse-card__bpm">{track.bpm} BPM</span>
               </span>
-              <span className="browse-card__title">{track.title}</span>
+              <span className="browse-card__title">
+                {track.title}
+                <NewCompositionMark track={track} />
+              </span>
               <span className="browse-card__subgenre">{track.subgenre}</span>
             </button>
           ))}

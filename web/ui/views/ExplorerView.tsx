@@ -1,11 +1,12 @@
 /**
- * `/explorer`: editorial shelves over the built-in catalogue, or with `?genre=` the tracks of one genre.
+ * `/explorer`: editorial shelves over the catalogue and the tracks composed on this computer, or with `?genre=` the tracks of one genre.
  * Derived lists are computed once per visit; the season is read when the page renders.
  */
 import { useMemo } from 'react';
 import { Link, useNavigate, useSearchParams } from '../router';
 import { usePlayer } from '../../core/player/PlayerProvider';
-import { CURATED_PLAYLISTS, TRACKS, type CuratedPlaylist, type Track } from '../../core/tracks';
+import { useAllTracks } from '../../core/composed/composedCatalogue';
+import { CURATED_PLAYLISTS, type CuratedPlaylist, type Track } from '../../core/tracks';
 import { Cover } from '../Cover';
 import { explorerGenres, newestTracks, seasonalTracks, seasonOf, tracksOfGenre } from '../explorer/catalogueFilters';
 import { TrackCard } from '../explorer/TrackCard';
@@ -28,7 +29,8 @@ function GenrePage({ genre }: { genre: string }) {
   const navigate = useNavigate();
   const { isLiked, toggleLike } = usePlayer();
   const playAlone = usePlayAlone();
-  const tracks = useMemo(() => tracksOfGenre(TRACKS, genre), [genre]);
+  const all = useAllTracks();
+  const tracks = useMemo(() => tracksOfGenre(all, genre), [all, genre]);
   return (
     <div className="explorer explorer--genre">
       <header className="explorer__genre-header">
@@ -49,10 +51,11 @@ function GenrePage({ genre }: { genre: string }) {
 
 function Shelves() {
   const playAlone = usePlayAlone();
-  const genres = useMemo(() => explorerGenres(TRACKS), []);
-  const newest = useMemo(() => newestTracks(TRACKS).slice(0, 12), []);
+  const all = useAllTracks();
+  const genres = useMemo(() => explorerGenres(all), [all]);
+  const newest = useMemo(() => newestTracks(all).slice(0, 12), [all]);
   const season = seasonOf(new Date());
-  const seasonal = useMemo(() => seasonalTracks(TRACKS, season), [season]);
+  const seasonal = useMemo(() => seasonalTracks(all, season), [all, season]);
   return (
     <div className="explorer">
       <h1 className="visually-hidden">Explorer</h1>

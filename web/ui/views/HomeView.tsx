@@ -11,7 +11,9 @@ import { usePlayerActions } from '../../core/player/PlayerProvider';
 import type { UserPlaylist } from '../../core/playlists/userPlaylists';
 import { currentDaypart } from '../../core/smartPlay';
 import type { OpenedPlaylist } from '../../core/stores/uiStore';
-import { TRACKS, type CuratedPlaylist, type Track } from '../../core/tracks';
+import { curatedPlayList } from '../../core/composed/composedCatalogue';
+import { allTracks, type CuratedPlaylist, type Track } from '../../core/tracks';
+import { latestAdded } from '../explorer/catalogueFilters';
 import { BusinessCards } from '../home/BusinessCards';
 import { playlistsHeading, type BusinessCardKey } from '../home/businessCards';
 import { greetingFor, momentStyleFor } from '../home/greeting';
@@ -47,7 +49,7 @@ export default function HomeView() {
   };
   const playFromRow = (playlist: HomePlaylist) => {
     openPlaylist(playlist);
-    playList(tracksToPlay(playlist));
+    playList(curatedPlayList(tracksToPlay(playlist), playlist));
   };
 
   return (
@@ -87,7 +89,7 @@ export default function HomeView() {
         onPlay={playFromRow}
       />
 
-      <LatestTracks onPlayAt={(track, index) => playTrack(track, [...TRACKS], index)} />
+      <LatestTracks onPlayAt={(track, index) => playTrack(track, latestAdded(allTracks(), Infinity), index)} />
     </div>
   );
 }

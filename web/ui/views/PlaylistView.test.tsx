@@ -1,6 +1,8 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { useBusinessProfile } from '../../core/business/businessProfile';
+import { applyComposerListing, resetComposedCatalogue } from '../../core/composed/composedCatalogue';
+import { hostComposedTrack } from '../../core/composed/testing/composedFixtures';
 import { reloadLikedTracks } from '../../core/player/likedTracks';
 import { getLikedPlaylistIds, reloadLikedPlaylists } from '../../core/playlists/likedPlaylists';
 import { getUserPlaylists, reloadUserPlaylists, userPlaylistActions } from '../../core/playlists/userPlaylists';
@@ -332,5 +334,43 @@ describe('PlaylistView track add menu', () => {
     await new Promise((resolve) => setTimeout(resolve, 300));
     expect(screen.queryByText('Ajoutée à "Nocturne"')).not.toBeInTheDocument();
     expect(played().trackId).toBeUndefined();
+  });
+});
+
+describe('PlaylistView with compositions', () => {
+  afterEach(() => resetComposedCatalogue());
+
+  it("shows a curated playlist's own tracks unchanged, the fitting compositions below, and plays them after its own", async () => {
+    // Movement: edm and deep-house from 110 to 130 BPM.
+    const movement = getCuratedPlaylistById('movement')!;
+    const older = hostComposedTrack(7, 1, { bpm: 124, composed_at: 1_000 });
+    const newer = hostComposedTrack(8, 2, { bpm: 110, composed_at: 2_000 });
+    const misfit = hostComposedTrack(8, 3, { bpm: 131 });
+    const otherGenre = hostComposedTrack(0, 4, { bpm: 120 });
+    applyComposerListing({ tracks: [older, newer, misfit, otherGenre] });
+    await openPage('/playlist/movement');
+
+    const own = screen.getByRole('group', { name: 'Morceaux de la playlist' });
+    expect(
+      within(own)
+        .getAllByRole('button', { name: /^Lire / })
+        .map((row) => row.getAttribute('aria-label')),
+    ).toEqual(tracksForIds(movement.trackIds).map((t) => `Lire ${t.title}`));
+    const section = screen.getByRole('region', { name: 'Nouvelles compositions pour cette ambiance' });
+    const rows = within(section).getAllByRole('button', { name: /^Lire / });
+    expect(rows.map((row) => row.getAttribute('aria-label'))).toEqual([`Lire ${newer.title}`, `Lire ${older.title}`]);
+
+    await userEvent.setup().click(rows[1]);
+    expect(played()).toEqual({ trackId: older.id, list: [...movement.trackIds, newer.id, older.id], index: 4, isPlaying: true });
+
+    await userEvent.setup().click(screen.getByRole('button', { name: "Lecture — mode Lecture dans l'ordre" }));
+    expect(played().list).toEqual([...movement.trackIds, newer.id, older.id]);
+  });
+
+  it("lists no composition under one of the shop's own playlists", async () => {
+    applyComposerListing({ tracks: [hostComposedTrack(7, 1, { bpm: 124 })] });
+    const mine = userPlaylistActions.create('Soirée', [8, 9]);
+    await openPage(`/playlist/${mine.id}`);
+    expect(screen.queryByRole('region', { name: 'Nouvelles compositions pour cette ambiance' })).toBeNull();
   });
 });

@@ -1,6 +1,7 @@
 /**
  * `/playlist/:id`: one playlist, curated or the shop's own — header, play controls, library membership,
- * the bulk-actions menu, the track list and similar playlists. Opening it makes it the current playlist.
+ * the bulk-actions menu, the track list, the compositions that suit a curated playlist (played after its own
+ * tracks) and similar playlists. Opening it makes it the current playlist.
  */
 import { useCallback, useEffect, useMemo, useState } from 'react';
 import { useNavigate, useParams } from '../router';
@@ -8,7 +9,10 @@ import { useBusinessProfile } from '../../core/business/businessProfile';
 import { usePlayer } from '../../core/player/PlayerProvider';
 import { useLikedPlaylists } from '../../core/playlists/likedPlaylists';
 import { userPlaylistActions, useUserPlaylists } from '../../core/playlists/userPlaylists';
+import { useComposedTracks } from '../../core/composed/composedCatalogue';
+import { withCompositions } from '../../core/composed/playlistCompositions';
 import { useUIStore } from '../../core/stores/uiStore';
+import { allTracks, getCuratedPlaylistById } from '../../core/tracks';
 import { recordUsageEvent } from '../../core/usage/recorder';
 import { AddToPlaylistMenu } from '../components/AddToPlaylistMenu';
 import { EmptyState } from '../components/EmptyState';
@@ -26,6 +30,8 @@ import { resolveShownPlaylist, tracksOf } from '../playlist/shownPlaylist';
 import { SimilarPlaylists } from '../playlist/SimilarPlaylists';
 import { TrackList } from '../playlist/TrackList';
 import '../playlist/playlist.css';
+
+const COMPOSITIONS_HEADING = 'Nouvelles compositions pour cette ambiance';
 
 export default function PlaylistView() {
   const { id } = useParams();
@@ -45,6 +51,11 @@ export default function PlaylistView() {
     [id, playlists, currentPlaylist],
   );
   const tracks = useMemo(() => (shown ? tracksOf(shown) : []), [shown]);
+  // A curated playlist plays its own tracks, then the compositions that fit its genres and tempo range.
+  const composed = useComposedTracks();
+  const curated = shown && shown.isDefault && !shown.isUserPlaylist ? getCuratedPlaylistById(shown.id) : undefined;
+  const playList = useMemo(() => (curated ? withCompositions(tracks, curated, composed) : tracks), [curated, tracks, composed]);
+  const compositions = useMemo(() => playList.slice(tracks.length), [playList, tracks.length]);
 
   const shownId = shown?.id ?? null;
   const shownRecord = shown?.source === 'current' ? null : (shown?.record ?? null);
@@ -55,12 +66,12 @@ export default function PlaylistView() {
   const play = useCallback(
     (playOrder: PlayOrder) => {
       if (!shown) return;
-      const plan = planPlayback(playOrder, tracks, { playlistId: shown.id, businessType });
+      const plan = planPlayback(playOrder, playList, { playlistId: shown.id, businessType, catalogue: allTracks() });
       if (!plan) return;
       playTrack(plan.list[0], plan.list, 0);
       recordUsageEvent(plan.event.name, plan.event.properties);
     },
-    [shown, tracks, businessType, playTrack],
+    [shown, playList, businessType, playTrack],
   );
 
   if (!shown) return null;
@@ -92,7 +103,7 @@ export default function PlaylistView() {
           tracks={tracks}
           isLiked={isLiked}
           currentTrackId={currentTrack?.id ?? null}
-          onPlayAt={(index) => playTrack(tracks[index], [...tracks], index)}
+          onPlayAt={(index) => playTrack(playList[index], [...playList], index)}
           onToggleLike={toggleLike}
           renderAddCell={(track) => (
             <AddToPlaylistMenu
@@ -114,6 +125,22 @@ export default function PlaylistView() {
           primaryAction={{ label: 'Explorer le catalogue', onClick: () => navigate('/explorer') }}
         />
       )}
+      {compositions.length > 0 ? (
+        <section className="playlist-compositions" aria-labelledby="playlist-compositions-heading">
+          <h2 id="playlist-compositions-heading" className="playlist-compositions__title">
+            {COMPOSITIONS_HEADING}
+          </h2>
+          <p className="playlist-compositions__line">Composées sur cet ordinateur, elles suivent les morceaux de la playlist.</p>
+          <TrackList
+            tracks={compositions}
+            label={COMPOSITIONS_HEADING}
+            isLiked={isLiked}
+            currentTrackId={currentTrack?.id ?? null}
+            onPlayAt={(index) => playTrack(compositions[index], [...playList], tracks.length + index)}
+            onToggleLike={toggleLike}
+          />
+        </section>
+      ) : null}
       <SimilarPlaylists shown={shown} onPlay={(list) => playTrack(list[0], list, 0)} />
       {ownPlaylist ? (
         <>

@@ -6,6 +6,7 @@ import { AudioSection } from '../settings/AudioSection';
 import { BusinessSection } from '../settings/BusinessSection';
 import { CertificateSection } from '../settings/CertificateSection';
 import { ComplianceSection } from '../settings/ComplianceSection';
+import { CompositionSection } from '../settings/CompositionSection';
 import { DesktopSection } from '../settings/DesktopSection';
 import { NotificationsSection } from '../settings/NotificationsSection';
 import '../settings/settings.css';
@@ -22,6 +23,7 @@ export default function SettingsView({ desktop = IS_DESKTOP }: SettingsViewProps
       {desktop && <DesktopSection />}
       <AppearanceSection />
       <AudioSection />
+      <CompositionSection />
       <BusinessSection />
       <NotificationsSection />
       <AdvancedSection />
