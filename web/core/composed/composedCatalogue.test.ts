@@ -77,6 +77,30 @@ describe('inside the host', () => {
     await waitUntil(() => expect(host!.listenerCount('composer:tracks-changed')).toBe(0));
   });
 
+  it('with composing switched off the player is the catalogue alone; the stored ones come back when it is on', async () => {
+    let enabled = true;
+    host = installFakeHost({
+      answers: {
+        'composer.list': () => listing(undefined, { enabled }),
+        'composer.set_enabled': (args: { enabled: boolean }) => {
+          enabled = args.enabled;
+          return null;
+        },
+      },
+    });
+    await refreshComposedCatalogue();
+    expect(getTrackById(composedId(3, 2))).toBeDefined();
+
+    await setCompositionEnabled(false);
+    expect(useComposedCatalogue.getState()).toMatchObject({ enabled: false, tracks: [], storedCount: 2 });
+    expect(useComposedCatalogue.getState().catalogue).toBe(TRACKS);
+    expect(getTrackById(composedId(3, 2))).toBeUndefined();
+
+    await setCompositionEnabled(true);
+    expect(useComposedCatalogue.getState().tracks).toHaveLength(2);
+    expect(getTrackById(composedId(3, 2))).toBeDefined();
+  });
+
   it('a garbage listing leaves no composed track and the defaults', async () => {
     host = installFakeHost({ answers: { 'composer.list': () => ({ state: 'dancing', tracks: 'none', cap_bytes: -1 }) } });
     await refreshComposedCatalogue();

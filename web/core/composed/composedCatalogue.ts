@@ -16,6 +16,7 @@ import {
   type ComposerState,
 } from '../../bridge/composer';
 import { isDesktopHost } from '../../bridge/detect';
+import { connectGeneratingTrackSource } from '../generatedPlaylists/trackSource';
 import { allTracks, setComposedTracks, type Track } from '../tracks';
 import { isComposedId, toComposedTracks, type ComposedTrack } from './composedTrack';
 import { withCompositions, type PlaylistFit } from './playlistCompositions';
@@ -34,8 +35,10 @@ export interface ComposedCatalogueState {
   state: ComposerState;
   bytesUsed: number;
   capBytes: number;
-  /** Oldest first. */
+  /** The composed tracks the page plays and lists, oldest first: none while composing is off. */
   tracks: readonly ComposedTrack[];
+  /** How many composed tracks the host keeps on disk (also while composing is off). */
+  storedCount: number;
   /** The catalogue followed by the composed tracks (the catalogue alone while there are none). */
   catalogue: readonly Track[];
 }
@@ -47,6 +50,7 @@ const INITIAL: ComposedCatalogueState = {
   bytesUsed: 0,
   capBytes: DEFAULT_COMPOSER_CAP_BYTES,
   tracks: [],
+  storedCount: 0,
   catalogue: allTracks(),
 };
 
@@ -58,15 +62,20 @@ const count = (value: unknown, fallback: number): number =>
 /** Takes a host listing (read defensively: a field it lacks keeps its default). */
 export function applyComposerListing(listing: Partial<ComposerListing> | Record<string, unknown> | null | undefined): void {
   const answer = (listing ?? {}) as Partial<ComposerListing>;
-  const tracks = toComposedTracks(answer.tracks);
+  const stored = toComposedTracks(answer.tracks);
+  const enabled = typeof answer.enabled === 'boolean' ? answer.enabled : true;
+  // Composing switched off, the player is the catalogue's alone again; the files stay on disk for the day
+  // it is switched back on.
+  const tracks = enabled ? stored : [];
   setComposedTracks(tracks);
   useComposedCatalogue.setState({
     available: true,
-    enabled: typeof answer.enabled === 'boolean' ? answer.enabled : true,
+    enabled,
     state: STATES.includes(answer.state as ComposerState) ? (answer.state as ComposerState) : 'off',
     bytesUsed: count(answer.bytes_used, 0),
     capBytes: count(answer.cap_bytes, DEFAULT_COMPOSER_CAP_BYTES),
     tracks,
+    storedCount: stored.length,
     catalogue: allTracks(),
   });
 }
@@ -108,6 +117,8 @@ export function refreshComposedCatalogue(): Promise<void> {
  */
 export function startComposedCatalogue(): () => void {
   if (!isDesktopHost()) return () => {};
+  // The playlists generated on this computer are made from the composed tracks too.
+  const disconnectGenerating = connectGeneratingTrackSource(() => useComposedCatalogue.getState().tracks);
   let stopped = false;
   let unlisten: (() => Promise<void>) | null = null;
   onComposedTracksChanged(() => {
@@ -122,6 +133,7 @@ export function startComposedCatalogue(): () => void {
   void refreshComposedCatalogue();
   return () => {
     stopped = true;
+    disconnectGenerating();
     void unlisten?.().catch(() => {});
   };
 }
@@ -139,7 +151,11 @@ async function instruct(what: string, call: () => Promise<unknown>): Promise<boo
 export async function setCompositionEnabled(enabled: boolean): Promise<void> {
   const before = useComposedCatalogue.getState().enabled;
   useComposedCatalogue.setState({ enabled });
-  if (!(await instruct('set_enabled', () => setComposerEnabled(enabled)))) useComposedCatalogue.setState({ enabled: before });
+  if (!(await instruct('set_enabled', () => setComposerEnabled(enabled)))) {
+    useComposedCatalogue.setState({ enabled: before });
+    return;
+  }
+  await refreshComposedCatalogue();
 }
 
 export async function setCompositionCap(bytes: number): Promise<void> {

@@ -18,7 +18,7 @@ export function CompositionSection() {
   const composerState = useComposedCatalogue((state) => state.state);
   const bytesUsed = useComposedCatalogue((state) => state.bytesUsed);
   const capBytes = useComposedCatalogue((state) => state.capBytes);
-  const count = useComposedCatalogue((state) => state.tracks.length);
+  const count = useComposedCatalogue((state) => state.storedCount);
   const [confirming, setConfirming] = useState(false);
   const [removeKept, setRemoveKept] = useState(false);
   const [removing, setRemoving] = useState(false);
