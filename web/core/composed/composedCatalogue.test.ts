@@ -82,8 +82,8 @@ describe('inside the host', () => {
     host = installFakeHost({
       answers: {
         'composer.list': () => listing(undefined, { enabled }),
-        'composer.set_enabled': (args: { enabled: boolean }) => {
-          enabled = args.enabled;
+        'composer.set_enabled': (args) => {
+          enabled = args.enabled === true;
           return null;
         },
       },
