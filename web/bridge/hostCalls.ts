@@ -20,6 +20,12 @@ export const HOST_SERVICES = {
   updaterCheck: 'updater.check',
   updaterDownloadAndInstall: 'updater.download_and_install',
   logWrite: 'log.write',
+  composerList: 'composer.list',
+  composerSetEnabled: 'composer.set_enabled',
+  composerSetCap: 'composer.set_cap',
+  composerKeep: 'composer.keep',
+  composerPlayed: 'composer.played',
+  composerRemoveAll: 'composer.remove_all',
 } as const;
 
 export const HOST_EVENTS = {
@@ -27,6 +33,7 @@ export const HOST_EVENTS = {
   crashLoopDetected: 'app:crash-loop-detected',
   autoresumeOnBoot: 'audio:autoresume-on-boot',
   trayPlayPause: 'tray-play-pause',
+  composerTracksChanged: 'composer:tracks-changed',
 } as const;
 
 /** Window events through which the bridge hands host events to the player. */
