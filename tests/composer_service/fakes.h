@@ -53,6 +53,7 @@ class FakeComposer final : public TrackComposer {
     }
     // Held: wait for the test or for the stop request, as a real rendering checks between its steps.
     while (hold.load()) {
+      holding = true;
       if (should_stop()) {
         gave_up = true;
         return RejectedTrack{"stopped"};
@@ -70,6 +71,7 @@ class FakeComposer final : public TrackComposer {
 
   std::atomic<bool> hold{false};
   std::atomic<bool> reject_all{false};
+  std::atomic<bool> holding{false};  // a composition is being held
   std::atomic<bool> gave_up{false};
   std::atomic<std::size_t> track_bytes{1000};
   std::size_t earlier_seen = 0;

@@ -278,10 +278,15 @@ std::optional<AddFailure> ComposedLibrary::add(AcceptedTrack track, std::int64_t
   platform::sync_directory(options_.dir);
 
   const std::uint64_t size = track.mp3.size();
-  tracks_.push_back({std::move(track.metadata), composed_at_ms, false, std::move(track.fingerprint), size});
+  // Oldest first, as opening sorts them.
+  const auto at = std::upper_bound(
+      tracks_.begin(), tracks_.end(), composed_at_ms,
+      [](std::int64_t time, const StoredTrack& stored) { return time < stored.composed_at_ms; });
+  const auto added = tracks_.insert(
+      at, StoredTrack{std::move(track.metadata), composed_at_ms, false, std::move(track.fingerprint), size});
   if (auto error = write_manifest()) {
     // Back to what the manifest on disk says; the file would otherwise be listed again at the next start.
-    tracks_.pop_back();
+    tracks_.erase(added);
     std::error_code ignored;
     fs::remove(file, ignored);
     return AddFailure{error->no_space(), error->message};
