@@ -281,7 +281,8 @@ std::shared_ptr<const void> map_range(int fd, std::size_t first, std::size_t len
   static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   const std::size_t start = first - first % page;
   const std::size_t mapped = first - start + length;
-  void* address = ::mmap(nullptr, mapped, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
+  void* address =
+      ::mmap(nullptr, mapped, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
   if (address == MAP_FAILED) return nullptr;
   bytes = std::string_view(static_cast<const char*>(address) + (first - start), length);
   return std::shared_ptr<const void>(
