@@ -6,8 +6,9 @@
 //   2. resolve the boot-crash record's path, take the crash-loop verdict, then record this launch;
 //   3. register the host's services (log first);
 //   4. create the main window, hidden, and run the setup step: launch log line, settings store and
-//      start-at-login policy, tray, window shown or kept hidden, stable-uptime clearance;
-// then the process runs until it is asked to end.
+//      start-at-login policy, composed tracks, tray, window shown or kept hidden, stable-uptime clearance;
+//   5. once the loop runs, the background composer starts (when this build has a composer);
+// then the process runs until it is asked to end, and the composer is stopped on the way out.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@
 #include <vector>
 
 #include "build_config.h"
+#include "composer/library/composed_catalogue.h"
+#include "composer/library/composer_worker.h"
+#include "composer/library/track_composer.h"
 #include "core/autostart_policy.h"
 #include "core/boot_crash_guard.h"
 #include "core/host_log_messages.h"
@@ -62,7 +66,55 @@ struct Host {
   std::shared_ptr<core::updates::UpdaterService> updater;
   std::filesystem::path executable;
   bool restart_requested = false;
+  std::shared_ptr<composed::ComposedCatalogue> composed;
+  std::unique_ptr<composed::ComposerWorker> composer_worker;
 };
+
+// The composed tracks' folder in the application's data directory.
+std::filesystem::path composed_dir(const platform::Environment& env) {
+  const auto data_directory = platform::app_data_dir(env);
+  return data_directory ? *data_directory / "composed" : std::filesystem::path();
+}
+
+composed::LogLine composer_log(const std::shared_ptr<core::Logger>& logger) {
+  return [logger](composed::Severity severity, const std::string& line) {
+    if (severity == composed::Severity::kWarning) {
+      logger->warning(line);
+    } else {
+      logger->info(line);
+    }
+  };
+}
+
+// The composed tracks and their service, once the settings store is open. The worker is built here and
+// started once the event loop runs, so composition never delays the window. make_track_composer() chooses the
+// composer; without one the stored tracks are listed and served, and nothing is composed.
+void open_composed_tracks(Host& host, shell::Shell& app) {
+  std::shared_ptr<composed::TrackComposer> composer = composed::make_track_composer();
+  composed::ComposedLibrary::Planner plan;
+  if (composer) plan = [composer](composed::TrackKey key) { return composer->plan(key); };
+  auto library = std::make_unique<composed::ComposedLibrary>(composed::ComposedLibrary::Options{
+      .dir = composed_dir(host.env), .plan = std::move(plan), .log = composer_log(host.logger)});
+  core::SettingsStore* settings = host.settings.get();
+  host.composed = std::make_shared<composed::ComposedCatalogue>(
+      std::move(library),
+      composed::ComposedCatalogue::Options{.settings = shell::read_composer_settings(*settings),
+                                           .save_settings =
+                                               [settings](const composed::ComposerSettings& changed) {
+                                                 shell::write_composer_settings(*settings, changed);
+                                               },
+                                           .log = composer_log(host.logger)});
+  shell::register_composer_service(app, host.composed);
+  if (!composer) return;
+
+  host.composer_worker = std::make_unique<composed::ComposerWorker>(
+      host.composed, composer,
+      composed::ComposerWorker::Options{.reserved_titles = composed::ComposerWorker::catalogue_titles(),
+                                        .log = composer_log(host.logger)});
+  composed::ComposerWorker* worker = host.composer_worker.get();
+  host.composed->set_wake_worker([worker] { worker->wake(); });
+  app.dispatch([worker] { worker->start(); });
+}
 
 // A closed standard stream would hand its number to the next file opened, and the log's writes to standard
 // output would land in that file.
@@ -200,6 +252,7 @@ void run_setup_step(Host& host, shell::Shell& app, std::span<const char* const> 
   core::apply_autostart_policy(*host.settings, *host.autostart, host.guard.crash_loop, *host.logger,
                                [&app](std::string_view event) { app.bridge().emit_when_subscribed(event); });
 
+  open_composed_tracks(host, app);
   shell::install_tray(app);
   shell::apply_window_decision(app, is_autostart);
 
@@ -233,6 +286,7 @@ int main(int argc, char** argv) {
   const shell::ShellConfig config{
       .app_id = build::kBundleId,
       .data_dir = platform::app_data_dir(host.env).value_or(std::filesystem::path()),
+      .composed_dir = composed_dir(host.env),
       .page_scripts = {platform::os_info_page_script(host.os)},
       .automation = shell::automation_requested(argument_views),
       .accelerated_compositing = platform::has_gpu_render_node(),
@@ -248,6 +302,7 @@ int main(int argc, char** argv) {
     host.window_state->attach(app, {shell::kMainWindowLabel}, /*with_visibility=*/!is_autostart);
     run_setup_step(host, app, arguments);
   });
+  if (host.composer_worker) host.composer_worker->stop();
   host.window_state->save_now();
   if (host.restart_requested) restart(host, argv);
   return code;

@@ -1,6 +1,10 @@
 #include "core/asset_table.h"
 
 #include <brotli/decode.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -190,13 +194,14 @@ RangeRequest parse_range(std::string_view header, std::size_t size) {
 }
 
 std::string_view Response::body() const {
-  const std::string_view all = owns_body_ ? std::string_view(owned_) : embedded_;
+  const std::string_view all = owns_body_ && !keeper_ ? std::string_view(owned_) : embedded_;
   return all.substr(first_, length_);
 }
 
 void Response::set_embedded_body(std::string_view bytes) {
   embedded_ = bytes;
   owned_.clear();
+  keeper_.reset();
   owns_body_ = false;
   first_ = 0;
   length_ = bytes.size();
@@ -205,9 +210,19 @@ void Response::set_embedded_body(std::string_view bytes) {
 void Response::set_owned_body(std::string bytes) {
   owned_ = std::move(bytes);
   embedded_ = {};
+  keeper_.reset();
   owns_body_ = true;
   first_ = 0;
   length_ = owned_.size();
+}
+
+void Response::set_kept_body(std::shared_ptr<const void> keeper, std::string_view bytes) {
+  keeper_ = std::move(keeper);
+  embedded_ = bytes;
+  owned_.clear();
+  owns_body_ = true;
+  first_ = 0;
+  length_ = bytes.size();
 }
 
 void Response::narrow_body(std::size_t first, std::size_t length) {
@@ -255,6 +270,79 @@ Response serve(const AssetTable& table, std::string_view request_path, std::stri
                              std::to_string(range.first + range.length - 1) + "/" + total;
     response.narrow_body(range.first, range.length);
   }
+  return response;
+}
+
+namespace {
+
+// A read-only mapping of `length` bytes from `first` in the open file; the mapping starts on a page boundary.
+std::shared_ptr<const void> map_range(int fd, std::size_t first, std::size_t length,
+                                      std::string_view& bytes) {
+  static const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t start = first - first % page;
+  const std::size_t mapped = first - start + length;
+  void* address =
+      ::mmap(nullptr, mapped, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, static_cast<off_t>(start));
+  if (address == MAP_FAILED) return nullptr;
+  bytes = std::string_view(static_cast<const char*>(address) + (first - start), length);
+  return std::shared_ptr<const void>(
+      address, [mapped](const void* region) { ::munmap(const_cast<void*>(region), mapped); });
+}
+
+Response not_found() {
+  Response response;
+  response.status = 404;
+  response.content_type = "text/plain; charset=utf-8";
+  response.set_owned_body("not found");
+  return response;
+}
+
+}  // namespace
+
+Response serve_file(const std::filesystem::path& file, std::string_view content_type,
+                    std::string_view range_header) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return not_found();
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return not_found();
+  }
+  const auto size = static_cast<std::size_t>(info.st_size);
+  Response response;
+  response.path = file.string();
+  response.content_type = std::string(content_type);
+  const RangeRequest range = parse_range(range_header, size);
+  const std::string total = std::to_string(size);
+  std::size_t first = 0;
+  std::size_t length = size;
+  if (range.kind == RangeRequest::Kind::unsatisfiable) {
+    response.status = 416;
+    response.content_range = "bytes */" + total;
+    length = 0;
+  } else if (range.kind == RangeRequest::Kind::part) {
+    response.status = 206;
+    response.content_range = "bytes " + std::to_string(range.first) + "-" +
+                             std::to_string(range.first + range.length - 1) + "/" + total;
+    first = range.first;
+    length = range.length;
+  }
+  if (length == 0) {
+    response.set_owned_body({});
+  } else {
+    std::string_view bytes;
+    std::shared_ptr<const void> mapping = map_range(fd, first, length, bytes);
+    if (!mapping) {
+      ::close(fd);
+      response = Response();
+      response.status = 500;
+      response.content_type = "text/plain; charset=utf-8";
+      response.set_owned_body("unreadable file");
+      return response;
+    }
+    response.set_kept_body(std::move(mapping), bytes);
+  }
+  ::close(fd);  // the mapping outlives the descriptor
   return response;
 }
 

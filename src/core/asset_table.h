@@ -5,6 +5,8 @@
 // needs to read it: lookup, request-path normalisation, content types and the serving rule.
 
 #include <cstddef>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,12 +81,15 @@ struct Response {
 
   void set_embedded_body(std::string_view bytes);
   void set_owned_body(std::string bytes);
+  // Bytes this response keeps alive through `keeper` (a mapping of a file, for example).
+  void set_kept_body(std::shared_ptr<const void> keeper, std::string_view bytes);
   // Narrows the body to `length` bytes from `first` (within the current body).
   void narrow_body(std::size_t first, std::size_t length);
 
  private:
-  std::string_view embedded_;
+  std::string_view embedded_;  // or the kept bytes
   std::string owned_;
+  std::shared_ptr<const void> keeper_;
   bool owns_body_ = true;
   std::size_t first_ = 0;
   std::size_t length_ = 0;
@@ -94,5 +99,11 @@ struct Response {
 // so that the application's routes survive a reload. `range_header` is the request's `Range`
 // header, if any.
 Response serve(const AssetTable& table, std::string_view request_path, std::string_view range_header = {});
+
+// A file from disk, served by the same rule for ranges: only the bytes a range asks for are mapped (a file
+// the host never changes in place: it is replaced by a rename or removed, which leaves a mapping intact). 404
+// when the file cannot be opened.
+Response serve_file(const std::filesystem::path& file, std::string_view content_type,
+                    std::string_view range_header = {});
 
 }  // namespace calmeria::assets

@@ -63,6 +63,14 @@ inline constexpr std::string_view kUpdaterDownload = "updater.download";
 inline constexpr std::string_view kUpdaterInstall = "updater.install";
 inline constexpr std::string_view kUpdaterDownloadAndInstall = "updater.download_and_install";
 
+// The composed tracks (the background composer's catalogue).
+inline constexpr std::string_view kComposerList = "composer.list";
+inline constexpr std::string_view kComposerSetEnabled = "composer.set_enabled";
+inline constexpr std::string_view kComposerSetCap = "composer.set_cap";
+inline constexpr std::string_view kComposerKeep = "composer.keep";
+inline constexpr std::string_view kComposerPlayed = "composer.played";
+inline constexpr std::string_view kComposerRemoveAll = "composer.remove_all";
+
 inline constexpr std::string_view kProcessExit = "process.exit";
 inline constexpr std::string_view kProcessRestart = "process.restart";
 
@@ -98,6 +106,12 @@ inline constexpr std::array kServiceOperations{
     kUpdaterDownload,
     kUpdaterInstall,
     kUpdaterDownloadAndInstall,
+    kComposerList,
+    kComposerSetEnabled,
+    kComposerSetCap,
+    kComposerKeep,
+    kComposerPlayed,
+    kComposerRemoveAll,
     kProcessExit,
     kProcessRestart,
 };
@@ -107,9 +121,12 @@ inline constexpr std::string_view kTrayPlayPauseEvent = "tray-play-pause";
 inline constexpr std::string_view kAutoresumeOnBootEvent = "audio:autoresume-on-boot";
 inline constexpr std::string_view kAutostartFirstEnableToastEvent = "autostart:first-enable-toast";
 inline constexpr std::string_view kCrashLoopDetectedEvent = "app:crash-loop-detected";
+// The composed tracks' list, the space they use or the composer's state changed (payload null).
+inline constexpr std::string_view kComposerTracksChangedEvent = "composer:tracks-changed";
 
 inline constexpr std::array kHostEvents{kTrayPlayPauseEvent, kAutoresumeOnBootEvent,
-                                        kAutostartFirstEnableToastEvent, kCrashLoopDetectedEvent};
+                                        kAutostartFirstEnableToastEvent, kCrashLoopDetectedEvent,
+                                        kComposerTracksChangedEvent};
 
 // Raises a host event for the page. Events raised during start-up, before the page listens, are kept by the
 // page bridge until the page's first listener of each (shell::Bridge::emit_when_subscribed).

@@ -1,5 +1,7 @@
 #include "platform/file_io.h"
 
+#include <sys/statvfs.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +17,16 @@ std::optional<std::string> read_file(const fs::path& path) {
   content << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return std::move(content).str();
+}
+
+}  // namespace calmeria::platform
+
+namespace calmeria::platform {
+
+std::optional<std::uint64_t> free_space(const std::filesystem::path& path) {
+  struct statvfs info {};
+  if (::statvfs(path.c_str(), &info) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
 }  // namespace calmeria::platform

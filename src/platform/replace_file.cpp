@@ -11,8 +11,8 @@
 namespace calmeria::platform {
 namespace {
 
-std::string describe(const std::string& what, const std::filesystem::path& path, int error) {
-  return what + " " + path.string() + ": " + std::strerror(error);
+FileWriteError describe(const std::string& what, const std::filesystem::path& path, int error) {
+  return {what + " " + path.string() + ": " + std::strerror(error), error};
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -27,6 +27,14 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+std::string temporary_prefix(const std::filesystem::path& path) {
+  return "." + path.filename().string() + ".tmp-";
+}
+
+}  // namespace
+
+bool FileWriteError::no_space() const { return error_number == ENOSPC || error_number == EDQUOT; }
+
 // A rename is durable only once the directory entry itself reaches the disk.
 void sync_directory(const std::filesystem::path& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -35,14 +43,35 @@ void sync_directory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
-std::string temporary_prefix(const std::filesystem::path& path) {
-  return "." + path.filename().string() + ".tmp-";
-}
-
-}  // namespace
-
 std::optional<std::string> replace_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                                                    mode_t mode) {
+  std::optional<FileWriteError> error = replace_file_atomically_or_error(path, bytes, mode);
+  if (!error) return std::nullopt;
+  return std::move(error->message);
+}
+
+std::optional<FileWriteError> write_file_durably(const std::filesystem::path& path, std::string_view bytes,
+                                                 mode_t mode) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return describe("cannot create", path, errno);
+  auto fail = [&](const std::string& what) {
+    int error = errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return describe(what, path, error);
+  };
+  if (!write_all(fd, bytes)) return fail("cannot write");
+  if (::fsync(fd) != 0) return fail("cannot flush");
+  if (::close(fd) != 0) {
+    int error = errno;
+    ::unlink(path.c_str());
+    return describe("cannot close", path, error);
+  }
+  return std::nullopt;
+}
+
+std::optional<FileWriteError> replace_file_atomically_or_error(const std::filesystem::path& path,
+                                                               std::string_view bytes, mode_t mode) {
   const std::filesystem::path dir = path.parent_path();
   std::string pattern = (dir / (temporary_prefix(path) + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());

@@ -1,5 +1,6 @@
 #include "shell/page_host.h"
 
+#include "composer/library/composed_catalogue.h"
 #include "shell/bridge.h"
 
 namespace calmeria::shell {
@@ -25,8 +26,10 @@ SchemeAnswer PageHost::answer_scheme_request(std::string_view uri, std::string_v
   SchemeAnswer answer;
   if (config_.assets == nullptr || origin_of(uri) != kAppOrigin) return answer;
   answer.found = true;
-  answer.response =
-      std::make_unique<assets::Response>(assets::serve(*config_.assets, path.empty() ? "/" : path, range));
+  answer.response = path.starts_with(composed::kServedPrefix)
+                        ? std::make_unique<assets::Response>(serve_composed(path, range))
+                        : std::make_unique<assets::Response>(
+                              assets::serve(*config_.assets, path.empty() ? "/" : path, range));
   const assets::Response& served = *answer.response;
   answer.status = served.status;
   answer.mime_type = served.content_type.substr(0, served.content_type.find(';'));
@@ -35,6 +38,21 @@ SchemeAnswer PageHost::answer_scheme_request(std::string_view uri, std::string_v
   if (!served.content_range.empty()) answer.headers.emplace_back("Content-Range", served.content_range);
   if (served.is_html) answer.headers.emplace_back("Content-Security-Policy", config_.content_security_policy);
   return answer;
+}
+
+// Only `/composed/<id>.mp3` with a composed track's id, written as the host writes it: no other name can
+// reach the folder, let alone leave it.
+assets::Response PageHost::serve_composed(std::string_view path, std::string_view range) const {
+  const std::optional<std::int64_t> id =
+      composed::id_of_file_name(path.substr(composed::kServedPrefix.size()));
+  if (!id || config_.composed_dir.empty()) {
+    assets::Response missing;
+    missing.status = 404;
+    missing.content_type = "text/plain; charset=utf-8";
+    missing.set_owned_body("not found");
+    return missing;
+  }
+  return assets::serve_file(config_.composed_dir / composed::track_file_name(*id), "audio/mpeg", range);
 }
 
 // A link click the host takes over opens outside, or nowhere; otherwise the top frame stays on the

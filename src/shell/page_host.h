@@ -5,6 +5,7 @@
 // application's scheme (with the content security policy on HTML), and where the page and its links may go.
 // The page engine (shell/page_engine.h) asks these questions and carries out the answers through a web view.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ struct PageHostConfig {
   std::string human_verification_origin{};
   // Link clicks the host takes over open only inside this scope (see core::decide_link_click).
   core::LinkScope link_scope{};
+  // The composed tracks' folder, served as `/composed/<id>.mp3`; empty: none.
+  std::filesystem::path composed_dir{};
   // Scripts run at document start after the bridge's own, in this order.
   std::vector<std::string> page_scripts{};
 };
@@ -60,6 +63,8 @@ class PageHost {
   bool keeps_page(std::string_view uri) const { return navigation_.allows_page(uri); }
 
  private:
+  assets::Response serve_composed(std::string_view path, std::string_view range) const;
+
   PageHostConfig config_;
   std::string page_url_;
   NavigationRule navigation_;

@@ -1,5 +1,7 @@
 #include "shell/page_services.h"
 
+#include <atomic>
+
 #include "core/host_vocabulary.h"
 #include "core/page_log.h"
 
@@ -16,6 +18,33 @@ std::optional<std::string> text_arg(const Json& args, const char* name) {
 Outcome from_error(const std::optional<std::string>& error) {
   return error ? Outcome::failure(*error) : Outcome::success();
 }
+
+// A whole number that fits a composed track's id or a byte count (JavaScript sends 2e9 as 2000000000).
+std::optional<std::int64_t> whole_number(const Json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    if (number >= 0 && number < 9.007199254740992e15 &&
+        number == static_cast<double>(static_cast<std::int64_t>(number))) {
+      return static_cast<std::int64_t>(number);
+    }
+  }
+  return std::nullopt;
+}
+
+// The ids of `args[name]`: an array of whole numbers (anything else in it is left out), or nothing.
+std::optional<std::set<std::int64_t>> id_set_arg(const Json& args, const char* name) {
+  auto it = args.find(name);
+  if (it == args.end() || !it->is_array()) return std::nullopt;
+  std::set<std::int64_t> ids;
+  for (const Json& value : *it) {
+    if (auto id = whole_number(value)) ids.insert(*id);
+  }
+  return ids;
+}
+
+constexpr const char* kComposerEnabledKey = "composer_enabled";
+constexpr const char* kComposerCapBytesKey = "composer_cap_bytes";
 
 }  // namespace
 
@@ -206,6 +235,75 @@ void register_updater_service(Shell& shell, const std::shared_ptr<core::updates:
   add(core::kUpdaterDownload, &core::updates::UpdaterService::download);
   add(core::kUpdaterInstall, &core::updates::UpdaterService::install);
   add(core::kUpdaterDownloadAndInstall, &core::updates::UpdaterService::download_and_install);
+}
+
+void register_composer_service(Shell& shell, const std::shared_ptr<composed::ComposedCatalogue>& catalogue) {
+  Bridge& bridge = shell.bridge();
+  // The worker reports from its own thread: the event goes out on the main thread, once for any number of
+  // changes made before it does.
+  auto pending = std::make_shared<std::atomic<bool>>(false);
+  catalogue->set_on_changed([main_thread = shell.main_thread(), &shell, pending] {
+    if (pending->exchange(true)) return;
+    main_thread->post([&shell, pending] {
+      pending->store(false);
+      shell.bridge().emit(core::kComposerTracksChangedEvent);
+    });
+  });
+
+  bridge.add_call(core::kComposerList,
+                  [catalogue](const Json&) { return Outcome::success(catalogue->list()); });
+  bridge.add_call(core::kComposerSetEnabled, [catalogue](const Json& args) {
+    auto enabled = args.find("enabled");
+    if (enabled == args.end() || !enabled->is_boolean())
+      return Outcome::failure("composer.set_enabled: enabled must be a boolean");
+    catalogue->set_enabled(enabled->get<bool>());
+    return Outcome::success();
+  });
+  bridge.add_call(core::kComposerSetCap, [catalogue](const Json& args) {
+    auto bytes = args.find("bytes");
+    std::optional<std::int64_t> cap = bytes == args.end() ? std::nullopt : whole_number(*bytes);
+    if (!cap || *cap < 0) return Outcome::failure("composer.set_cap: bytes must be a whole number");
+    if (auto error = catalogue->set_cap(static_cast<std::uint64_t>(*cap)))
+      return Outcome::failure("composer.set_cap: " + *error);
+    return Outcome::success();
+  });
+  bridge.add_call(core::kComposerKeep, [catalogue](const Json& args) {
+    auto ids = id_set_arg(args, "ids");
+    if (!ids) return Outcome::failure("composer.keep: ids must be an array of track ids");
+    catalogue->keep(std::move(*ids));
+    return Outcome::success();
+  });
+  bridge.add_call(core::kComposerPlayed, [catalogue](const Json& args) {
+    auto id = args.find("id");
+    std::optional<std::int64_t> track = id == args.end() ? std::nullopt : whole_number(*id);
+    if (!track) return Outcome::failure("composer.played: id must be a track id");
+    catalogue->played(*track);
+    return Outcome::success();
+  });
+  bridge.add_call(core::kComposerRemoveAll, [catalogue](const Json& args) {
+    auto keep = id_set_arg(args, "keep");
+    if (!keep) return Outcome::failure("composer.remove_all: keep must be an array of track ids");
+    return Outcome::success(Json{{"removed", catalogue->remove_all(*keep)}});
+  });
+}
+
+composed::ComposerSettings read_composer_settings(const core::SettingsStore& store) {
+  composed::ComposerSettings settings;
+  if (auto enabled = store.get(kComposerEnabledKey); enabled && enabled->is_boolean()) {
+    settings.enabled = enabled->get<bool>();
+  }
+  if (auto cap = store.get(kComposerCapBytesKey)) {
+    if (auto bytes = whole_number(*cap)) {
+      settings.cap_bytes =
+          std::max<std::uint64_t>(static_cast<std::uint64_t>(*bytes), composed::kMinimumCapBytes);
+    }
+  }
+  return settings;
+}
+
+void write_composer_settings(core::SettingsStore& store, const composed::ComposerSettings& settings) {
+  store.set(kComposerEnabledKey, settings.enabled);
+  store.set(kComposerCapBytesKey, settings.cap_bytes);
 }
 
 void register_process_service(Shell& shell, std::function<void()> request_restart) {

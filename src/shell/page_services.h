@@ -10,9 +10,11 @@
 #include <functional>
 #include <memory>
 
+#include "composer/library/composed_catalogue.h"
 #include "core/link_opener.h"
 #include "core/log.h"
 #include "core/page_stores.h"
+#include "core/settings_store.h"
 #include "core/updater_service.h"
 #include "platform/autostart_registration.h"
 #include "platform/os_info.h"
@@ -49,6 +51,17 @@ void register_os_info_service(Shell& shell, platform::OsInfo info);
 // updater.download_and_install {version}. Run in the background; answered on the main thread, and never
 // once the shell is gone.
 void register_updater_service(Shell& shell, const std::shared_ptr<core::updates::UpdaterService>& updater);
+
+// composer.list -> {enabled, state, bytes_used, cap_bytes, tracks}; composer.set_enabled {enabled};
+// composer.set_cap {bytes} (at least 100 MB); composer.keep {ids}; composer.played {id};
+// composer.remove_all {keep} -> {removed}. Every change of the catalogue raises `composer:tracks-changed` on
+// the main thread (changes made while one is on its way raise no second one).
+void register_composer_service(Shell& shell, const std::shared_ptr<composed::ComposedCatalogue>& catalogue);
+
+// The composer's settings in the host's settings store (`composer_enabled`, `composer_cap_bytes`); a missing
+// or malformed value gives its default, a cap under the minimum the minimum.
+composed::ComposerSettings read_composer_settings(const core::SettingsStore& store);
+void write_composer_settings(core::SettingsStore& store, const composed::ComposerSettings& settings);
 
 // process.exit {code}; process.restart (ends the loop, then `request_restart` starts the process anew).
 void register_process_service(Shell& shell, std::function<void()> request_restart);

@@ -63,6 +63,7 @@ std::span<const PagePermission> page_permissions() {
       {kMainWindowLabel, "window_state", {"save", "restore", "filename"}},
       {kMainWindowLabel, "process", {"exit", "restart"}},
       {kMainWindowLabel, "log", {"write"}},
+      {kMainWindowLabel, "composer", {"list", "set_enabled", "set_cap", "keep", "played", "remove_all"}},
       // The opener checks its own scope (HTTPS on the maker's sites, mailto:) on every call.
       {kMainWindowLabel, "opener", {"open_url"}},
   };

@@ -114,8 +114,9 @@ class WebViewBackend {
 };
 
 struct ShellConfig {
-  std::string app_id{};              // reverse-domain identifier
-  std::filesystem::path data_dir{};  // the application's data directory; web data lives below it
+  std::string app_id{};                  // reverse-domain identifier
+  std::filesystem::path data_dir{};      // the application's data directory; web data lives below it
+  std::filesystem::path composed_dir{};  // the composed tracks served as `/composed/<id>.mp3`; empty: none
   std::vector<WindowConfig> windows{WindowConfig{}};
   // Further scripts run at document start in the application's page, after the bridge (for
   // example the operating-system facts the page reads without a call).

@@ -75,6 +75,8 @@ class FakeShell final : public shell::Shell {
   }
   void dispatch(std::function<void()> task) override { task(); }
   std::shared_ptr<MainThreadQueue> main_thread() override { return queue_; }
+  // Replaces the queue that runs tasks at once (a test that holds them as a main loop would).
+  void set_main_thread(std::shared_ptr<MainThreadQueue> queue) { queue_ = std::move(queue); }
   void watch_readable(int, std::function<void()>) override {}
   bool open_external(const std::string&) override { return false; }
 

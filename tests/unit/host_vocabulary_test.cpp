@@ -140,6 +140,11 @@ TEST(HostVocabulary, TheHostRegistersEveryNameOfTheVocabulary) {
   shell::register_os_info_service(shell, {});
   shell::register_updater_service(shell, updater);
   shell::register_process_service(shell, [] {});
+  shell::register_composer_service(
+      shell, std::make_shared<composed::ComposedCatalogue>(
+                 std::make_unique<composed::ComposedLibrary>(
+                     composed::ComposedLibrary::Options{.dir = dir / "composed", .plan = {}, .log = {}}),
+                 composed::ComposedCatalogue::Options{}));
 
   Names registered;
   for (const std::string& name : shell.bridge().call_names()) {

@@ -43,6 +43,7 @@ PageHostConfig page_host_config(const ShellConfig& config) {
           policy::content_security_policy(build::kPolicyOrigins, assets::embedded_assets().script_hashes),
       .human_verification_origin = build::kPolicyOrigins.human_verification_origin,
       .link_scope = config.link_scope,
+      .composed_dir = config.composed_dir,
       .page_scripts = config.page_scripts,
   };
 }
