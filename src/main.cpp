@@ -302,8 +302,14 @@ int main(int argc, char** argv) {
     host.window_state->attach(app, {shell::kMainWindowLabel}, /*with_visibility=*/!is_autostart);
     run_setup_step(host, app, arguments);
   });
-  if (host.composer_worker) host.composer_worker->stop();
+  const bool composer_ended = !host.composer_worker || host.composer_worker->stop();
   host.window_state->save_now();
   if (host.restart_requested) restart(host, argv);
+  if (!composer_ended) {
+    // A composition still running on its thread uses the composer's tables: leave without destroying them
+    // under it (everything it writes is written atomically, so nothing is torn).
+    std::fflush(nullptr);
+    std::quick_exit(code);
+  }
   return code;
 }

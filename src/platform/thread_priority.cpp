@@ -28,4 +28,6 @@ std::optional<std::string> make_current_thread_idle() {
   return failures;
 }
 
+void name_current_thread(const char* name) { ::pthread_setname_np(::pthread_self(), name); }
+
 }  // namespace calmeria::platform

@@ -11,4 +11,8 @@ namespace calmeria::platform {
 // do) at the lowest nice value. Returns what could not be done, or nothing.
 std::optional<std::string> make_current_thread_idle();
 
+// Names the calling thread (at most 15 characters), as `ps -L`, `top -H` and /proc/<pid>/task/<tid>/comm
+// show it: how the benchmarks tell the composer's processor time from the player's.
+void name_current_thread(const char* name);
+
 }  // namespace calmeria::platform

@@ -33,6 +33,7 @@
   const deckStates = () =>
     [...document.querySelectorAll('audio[data-deck]')].map((deck) => ({
       deck: deck.dataset.deck,
+      file: deck.dataset.file ?? null,
       paused: deck.paused,
       ended: deck.ended,
       time: deck.currentTime,

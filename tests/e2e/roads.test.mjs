@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { AudioSink, DrivenHost, TestHome, sleep, spawnHost, waitUntil } from './harness.mjs';
+import { AudioSink, DrivenHost, TestHome, settings, sleep, spawnHost, waitUntil } from './harness.mjs';
 import {
   CATALOGUE,
   DeckLoadFault,
@@ -168,6 +168,66 @@ road("a track's road: the next file of a curated playlist crossfades in before t
     history.map((entry) => entry.trackId),
     'a crossfade does not write the history: only a started playlist does',
   );
+});
+
+road('composed music: the host composes a track in the background; it shows in "Nouveautés IA" and in a playlist of the library\'s catalogue, and crossfades into the next track', async ({ home, launch }) => {
+  const host = await launch('composition-road');
+  // A fresh home has no composed track: the background composer writes the first one within a minute or two.
+  const manifest = join(home.dataHome, settings.bundleId, 'composed', 'manifest.json');
+  const composed = await waitUntil('the first composed track in the manifest', () => {
+    try {
+      return JSON.parse(readFileSync(manifest, 'utf8')).tracks?.[0] ?? null;
+    } catch {
+      return null;
+    }
+  }, { timeoutMs: 240_000, intervalMs: 1000 });
+  assert.ok(composed.id >= 1e12, `a composed id (${composed.id}) never meets the catalogue's`);
+  assert.ok(existsSync(join(home.dataHome, settings.bundleId, 'composed', `${composed.id}.mp3`)), 'its file is stored');
+  assert.equal(composed.artist, 'Calmeria AI');
+
+  await host.session.navigate('calmeria://localhost/explorer');
+  await host.session.waitFor(
+    'the composed track in "Nouveautés IA", marked new',
+    `const section = document.querySelector('section[aria-label="Nouveautés IA"]');
+     return !!section && section.textContent.includes(arguments[0]) && section.textContent.includes('Nouveau');`,
+    { timeoutMs: 30_000, args: [composed.title] },
+  );
+
+  // The library's catalogue is generated on this computer; once a composed track exists it is made again with it.
+  await host.session.navigate('calmeria://localhost/library?tab=catalogue');
+  const generated = await host.session.waitFor(
+    'a generated playlist holding the composed track',
+    `const stored = JSON.parse(localStorage.getItem('calmeria:generated-catalogue') ?? 'null');
+     const playlist = stored?.playlists?.find((p) => p.trackIds.includes(arguments[0]));
+     return playlist && document.querySelector('button[aria-label="Ouvrir ' + playlist.name + '"]') ? playlist : null;`,
+    { timeoutMs: 30_000, args: [composed.id] },
+  );
+  await clickButton(host.session, `Ouvrir ${generated.name}`);
+  await clickButton(host.session, `Lire ${composed.title}`);
+  await waitForLoadedTrack(host.session);
+  await waitForSound(host.session, `${composed.title} to play`);
+  assert.equal((await storedPlayer(host.session)).currentTrack.id, composed.id, 'the composed track is current');
+
+  // Near its end, the next track of the playlist crossfades in while the composed one still sounds.
+  await host.session.execute(`
+    const deck = [...document.querySelectorAll('audio[data-deck]')].find((d) => !d.paused);
+    deck.currentTime = deck.duration - 6;`);
+  await host.session.waitFor(
+    'the next track to become current',
+    `const stored = JSON.parse(localStorage.getItem('calmeria:player')).state;
+     return stored.currentTrack && stored.currentTrack.id !== arguments[0];`,
+    { timeoutMs: 30_000, args: [composed.id] },
+  );
+  const record = await pageRecord(host.session);
+  const starts = record.media.filter((event) => event.type === 'playing');
+  const composedDeck = starts.find((event) => event.decks.some((deck) => deck.deck === event.deck && deck.file?.startsWith('/composed/')))?.deck;
+  assert.ok(composedDeck, 'a deck played the composed file');
+  const crossfadeStart = starts.find((event) => event.deck !== composedDeck);
+  assert.ok(crossfadeStart, 'the other deck started');
+  const outgoing = crossfadeStart.decks.find((deck) => deck.deck === composedDeck);
+  assert.equal(outgoing.paused, false, 'the composed track still sounds when the next one starts');
+  assert.ok(outgoing.duration - outgoing.time > 0.5, `the next track starts ${outgoing.duration - outgoing.time} s before the end`);
+  assert.ok(await keepsPlaying(host), 'the next track plays on');
 });
 
 road('a lost sound server: when it dies and another takes its place, the music comes back by itself on the same track', async ({ home, launch }) => {

@@ -136,6 +136,7 @@ struct ComposerWorker::Shared {
   }
 
   void run() {
+    platform::name_current_thread(kWorkerThreadName);
     if (options.idle_priority) {
       if (auto error = platform::make_current_thread_idle()) {
         log(Severity::kWarning, "Composition: cannot lower the worker's priority: " + *error);

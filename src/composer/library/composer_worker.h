@@ -30,6 +30,9 @@
 
 namespace calmeria::composed {
 
+// The worker thread's name (see /proc/<pid>/task/<tid>/comm).
+inline constexpr const char* kWorkerThreadName = "composer";
+
 class ComposerWorker {
  public:
   struct Options {
