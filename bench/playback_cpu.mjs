@@ -7,10 +7,10 @@
 // harness reads.
 import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, symlinkSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { dirname, extname, join, resolve } from 'node:path';
 import { AudioSink, DrivenHost, TestHome, sleep, waitUntil } from '../tests/e2e/harness.mjs';
 import { CATALOGUE, PLAY_IN_ORDER, STORAGE_KEYS, clickButton, openPlaylist, waitForSound } from '../tests/e2e/player_page.mjs';
 import { asReturningShop } from '../web/e2e/returningShop.mjs';
@@ -76,9 +76,39 @@ async function cpuOver(roots, over = seconds) {
 const sink = await AudioSink.start();
 const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(1)} % of a core`);
 
+/** CPU ticks of the threads of `pid` named `name` (the composer's worker thread is named "composer"). */
+function threadTicks(pid, name) {
+  let total = 0;
+  try {
+    for (const tid of readdirSync(`/proc/${pid}/task`)) {
+      try {
+        if (readFileSync(`/proc/${pid}/task/${tid}/comm`, 'utf8').trim() !== name) continue;
+        const fields = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8').split(') ')[1].split(' ');
+        total += Number(fields[11]) + Number(fields[12]);
+      } catch {}
+    }
+  } catch {}
+  return total;
+}
+
+/** A home whose host composes nothing: the player's own figures. */
+function homeWithoutComposition(home) {
+  mkdirSync(dirname(home.settingsFile), { recursive: true });
+  writeFileSync(home.settingsFile, JSON.stringify({ composer_enabled: false }));
+  return home;
+}
+
+function composedCount(home) {
+  try {
+    return JSON.parse(readFileSync(join(dirname(home.settingsFile), 'composed', 'manifest.json'), 'utf8')).tracks.length;
+  } catch {
+    return 0;
+  }
+}
+
 // ---- the host --------------------------------------------------------------------------------
 {
-  const home = new TestHome(sink);
+  const home = homeWithoutComposition(new TestHome(sink));
   const host = await DrivenHost.start(home, { name: 'bench' });
   try {
     const { session } = host;
@@ -99,6 +129,37 @@ const line = (label, value) => console.log(`${label.padEnd(44)} ${value.toFixed(
     await waitUntil('the window hidden', async () => !(await host.windowState()).visible);
     await sleep(3000);
     line('host, window hidden', await cpuOver([host.pid]));
+  } finally {
+    await host.stop();
+    home.remove();
+  }
+}
+
+// ---- the host while it composes -----------------------------------------------------------------
+// The same playback with the background composer at work (a fresh home: it starts composing at once). The
+// player's share is the host's processes less the composer's thread; the composer's own share and the tracks
+// it kept over the measurement follow.
+{
+  const home = new TestHome(sink);
+  const host = await DrivenHost.start(home, { name: 'bench-composing' });
+  try {
+    const { session } = host;
+    await session.execute('localStorage.setItem(arguments[0], JSON.stringify([arguments[1]]));', STORAGE_KEYS.userPlaylists, PLAYLIST);
+    await openPlaylist(session, PLAYLIST);
+    await clickButton(session, PLAY_IN_ORDER);
+    await waitForSound(session, 'the playlist to play');
+    await sleep(3000);
+    const pids = () => processTree(host.pid);
+    const [treeBefore, composerBefore, tracksBefore] = [cpuTicks(pids()), threadTicks(host.pid, 'composer'), composedCount(home)];
+    const started = Date.now();
+    await sleep(seconds * 1000);
+    const elapsed = (Date.now() - started) / 1000;
+    const tree = (100 * (cpuTicks(pids()) - treeBefore)) / ticksPerSecond / elapsed;
+    const composer = (100 * (threadTicks(host.pid, 'composer') - composerBefore)) / ticksPerSecond / elapsed;
+    const kept = composedCount(home) - tracksBefore;
+    line('host while composing, playback (less the composer)', tree - composer);
+    line('  the composer thread', composer);
+    console.log(`${'  tracks kept over the measurement'.padEnd(44)} ${kept} in ${elapsed.toFixed(0)} s (${((kept * 3600) / elapsed).toFixed(0)} an hour at this pace)`);
   } finally {
     await host.stop();
     home.remove();

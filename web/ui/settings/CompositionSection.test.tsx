@@ -24,11 +24,15 @@ const plain = composedId(2, 1);
 
 function setUp() {
   let tracks = [hostComposedTrack(0, 1), hostComposedTrack(1, 1), hostComposedTrack(2, 1)];
-  const listing = () => ({ enabled: true, state: 'composing', bytes_used: 1_234_000_000, cap_bytes: 2_000_000_000, tracks });
+  let enabled = true;
+  const listing = () => ({ enabled, state: 'composing', bytes_used: 1_234_000_000, cap_bytes: 2_000_000_000, tracks });
   host = installFakeHost({
     answers: {
       'composer.list': listing,
-      'composer.set_enabled': () => null,
+      'composer.set_enabled': (args) => {
+        enabled = args.enabled === true;
+        return null;
+      },
       'composer.set_cap': () => null,
       'composer.remove_all': (args) => {
         const keep = new Set(args.keep as number[]);
