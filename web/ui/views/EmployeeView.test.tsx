@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { MemoryRouter, Route, Routes, useLocation } from '../router';
 import { STORAGE_KEYS } from '../../core/storage/keys';
@@ -81,7 +81,8 @@ describe('EmployeeView in the shell', () => {
     await screen.findByRole('heading', { name: 'Définissez votre PIN' }, FIRST_SCREEN);
     expect(screen.queryByRole('link', { name: /Mode Employé/ })).not.toBeInTheDocument();
     expect(screen.getByTestId('player-host')).not.toBeVisible();
-    expect(useUIStore.getState().searchOpen).toBe(false);
+    // The screen closes the search from an effect of its own, which may come after the heading on a busy machine.
+    await waitFor(() => expect(useUIStore.getState().searchOpen).toBe(false));
   });
 
   it('sets, confirms and checks a PIN typed on the keyboard, then unlocks', async () => {
