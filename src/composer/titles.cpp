@@ -143,7 +143,7 @@ const Words& words(Style style) {
         {"Sucré", "Sucrée"},
         {"Pastel", "Pastel"}},
        {"du Premier Jour",   "au Soleil",
-        "au Fil de l'Eau",    "de Juillet",
+        "au Fil de l'Eau",   "de Juillet",
         "sur les Toits",     "au Ralenti",
         "de Fin d'Été",      "au Bord de l'Eau",
         "en Roue Libre",     "du Dernier Été",
