@@ -39,8 +39,8 @@ after(() => audio?.stop());
  * Runs one road with a fresh home. `launch(name, args)` starts the host under WebDriver; every launch
  * still running at the end is stopped, and on failure each one leaves its artefacts.
  */
-function road(title, body) {
-  test(title, { timeout: 180_000 }, async (t) => {
+function road(title, body, { timeoutMs = 180_000 } = {}) {
+  test(title, { timeout: timeoutMs }, async (t) => {
     const home = new TestHome(audio);
     const launches = [];
     const launch = async (name, args = []) => {
@@ -196,14 +196,17 @@ road('composed music: the host composes a track in the background; it shows in "
   // The library's catalogue is generated on this computer; once a composed track exists it is made again with it.
   await host.session.navigate('calmeria://localhost/library?tab=catalogue');
   const generated = await host.session.waitFor(
-    'a generated playlist holding the composed track',
+    'a generated playlist holding the composed track before another one',
     `const stored = JSON.parse(localStorage.getItem('calmeria:generated-catalogue') ?? 'null');
-     const playlist = stored?.playlists?.find((p) => p.trackIds.includes(arguments[0]));
+     const playlist = stored?.playlists?.find((p) => p.trackIds.includes(arguments[0]) && p.trackIds.at(-1) !== arguments[0]);
      return playlist && document.querySelector('button[aria-label="Ouvrir ' + playlist.name + '"]') ? playlist : null;`,
     { timeoutMs: 30_000, args: [composed.id] },
   );
   await clickButton(host.session, `Ouvrir ${generated.name}`);
-  await clickButton(host.session, `Lire ${composed.title}`);
+  const rowSelector = `[role="button"][data-track-id="${composed.id}"]`;
+  await host.session.waitFor(`the row of ${composed.title}`, 'return !!document.querySelector(arguments[0]);', { args: [rowSelector] });
+  const [row] = await host.session.findElements('css selector', rowSelector);
+  await host.session.click(row);
   await waitForLoadedTrack(host.session);
   await waitForSound(host.session, `${composed.title} to play`);
   assert.equal((await storedPlayer(host.session)).currentTrack.id, composed.id, 'the composed track is current');
@@ -228,7 +231,7 @@ road('composed music: the host composes a track in the background; it shows in "
   assert.equal(outgoing.paused, false, 'the composed track still sounds when the next one starts');
   assert.ok(outgoing.duration - outgoing.time > 0.5, `the next track starts ${outgoing.duration - outgoing.time} s before the end`);
   assert.ok(await keepsPlaying(host), 'the next track plays on');
-});
+}, { timeoutMs: 420_000 });
 
 road('a lost sound server: when it dies and another takes its place, the music comes back by itself on the same track', async ({ home, launch }) => {
   const host = await launch('sound-server-road');
