@@ -1,37 +1,30 @@
 #include "composer/library/track_id.h"
 
+#include "composer/composition_id.h"
+#include "composer/styles.h"
+
 namespace calmeria::composed {
 
 const std::array<audiogen::Style, kStyleCount>& all_styles() {
-  using audiogen::Style;
-  static constexpr std::array<Style, kStyleCount> kStyles{
-      Style::kJazzCafe,       Style::kDinnerLounge, Style::kBossaNova,     Style::kAmbientSpa,
-      Style::kChillDowntempo, Style::kIndiePop,     Style::kElegantLounge, Style::kElectronicEnergy,
-      Style::kDeepHouse,      Style::kSmoothRnb,    Style::kDreamPop,
-  };
+  static const std::array<audiogen::Style, kStyleCount> kStyles = [] {
+    std::array<audiogen::Style, kStyleCount> styles{};
+    for (int i = 0; i < kStyleCount; ++i) styles[static_cast<std::size_t>(i)] = *audiogen::style_at(i);
+    return styles;
+  }();
   return kStyles;
 }
 
-std::string_view style_name(audiogen::Style style) {
-  static constexpr std::array<std::string_view, kStyleCount> kNames{
-      "jazz_cafe",      "dinner_lounge",     "bossa_nova", "ambient_spa", "chill_downtempo", "indie_pop",
-      "elegant_lounge", "electronic_energy", "deep_house", "smooth_rnb",  "dream_pop",
-  };
-  const auto index = static_cast<std::size_t>(style);
-  return index < kNames.size() ? kNames[index] : std::string_view();
-}
+std::string_view style_name(audiogen::Style style) { return audiogen::style_profile(style).name; }
 
 std::int64_t track_id(TrackKey key) {
-  return kIdBase + static_cast<std::int64_t>(key.style) * kSeedLimit + key.seed;
+  return static_cast<std::int64_t>(audiogen::composition_id(key.style, static_cast<std::uint64_t>(key.seed)));
 }
 
 std::optional<TrackKey> track_key(std::int64_t id) {
-  if (id <= kIdBase) return std::nullopt;
-  const std::int64_t offset = id - kIdBase;
-  const std::int64_t style = offset / kSeedLimit;
-  const std::int64_t seed = offset % kSeedLimit;
-  if (style >= kStyleCount || seed < 1) return std::nullopt;
-  return TrackKey{static_cast<audiogen::Style>(style), seed};
+  if (id <= 0) return std::nullopt;
+  const auto key = audiogen::decode_composition_id(static_cast<std::uint64_t>(id));
+  if (!key) return std::nullopt;
+  return TrackKey{key->style, static_cast<std::int64_t>(key->seed)};
 }
 
 std::string track_file_name(std::int64_t id) { return std::to_string(id) + ".mp3"; }

@@ -12,12 +12,15 @@
 #include <string_view>
 
 #include "composer/catalogue.h"
+#include "composer/composition_id.h"
+#include "composer/styles.h"
 
 namespace calmeria::composed {
 
-inline constexpr std::int64_t kIdBase = 1'000'000'000'000;
-inline constexpr std::int64_t kSeedLimit = 10'000'000'000;  // seeds are 1 .. kSeedLimit - 1
-inline constexpr int kStyleCount = 11;
+inline constexpr auto kIdBase = static_cast<std::int64_t>(audiogen::kComposedIdBase);
+inline constexpr auto kSeedLimit =
+    static_cast<std::int64_t>(audiogen::kSeedLimit);  // seeds are 1 .. kSeedLimit - 1
+inline constexpr int kStyleCount = audiogen::kStyleCount;
 
 struct TrackKey {
   audiogen::Style style = audiogen::Style::kJazzCafe;
@@ -31,7 +34,7 @@ const std::array<audiogen::Style, kStyleCount>& all_styles();
 // The style's snake_case name ("bossa_nova").
 std::string_view style_name(audiogen::Style style);
 
-// The id of (style, seed); the seed must be in range.
+// The id of (style, seed); the seed must be in range (std::invalid_argument otherwise).
 std::int64_t track_id(TrackKey key);
 
 // The style and seed of an id, or nothing when the id is not a composed track's.
