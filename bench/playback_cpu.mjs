@@ -106,17 +106,22 @@ function composedCount(home) {
   }
 }
 
+/** Plays the three-track playlist in the host's page and lets it settle. */
+async function playTrio(session) {
+  await session.execute('localStorage.setItem(arguments[0], JSON.stringify([arguments[1]]));', STORAGE_KEYS.userPlaylists, PLAYLIST);
+  await openPlaylist(session, PLAYLIST);
+  await clickButton(session, PLAY_IN_ORDER);
+  await waitForSound(session, 'the playlist to play');
+  await sleep(3000);
+}
+
 // ---- the host --------------------------------------------------------------------------------
 {
   const home = homeWithoutComposition(new TestHome(sink));
   const host = await DrivenHost.start(home, { name: 'bench' });
   try {
     const { session } = host;
-    await session.execute('localStorage.setItem(arguments[0], JSON.stringify([arguments[1]]));', STORAGE_KEYS.userPlaylists, PLAYLIST);
-    await openPlaylist(session, PLAYLIST);
-    await clickButton(session, PLAY_IN_ORDER);
-    await waitForSound(session, 'the playlist to play');
-    await sleep(3000);
+    await playTrio(session);
     line('host, window visible (host + web processes)', await cpuOver([host.pid]));
     hostMemory = memoryOf(processTree(host.pid));
     // The same music under each screen a shop may leave open all day: what a screen costs to keep painted.
@@ -144,11 +149,7 @@ function composedCount(home) {
   const host = await DrivenHost.start(home, { name: 'bench-composing' });
   try {
     const { session } = host;
-    await session.execute('localStorage.setItem(arguments[0], JSON.stringify([arguments[1]]));', STORAGE_KEYS.userPlaylists, PLAYLIST);
-    await openPlaylist(session, PLAYLIST);
-    await clickButton(session, PLAY_IN_ORDER);
-    await waitForSound(session, 'the playlist to play');
-    await sleep(3000);
+    await playTrio(session);
     const pids = () => processTree(host.pid);
     const [treeBefore, composerBefore, tracksBefore] = [cpuTicks(pids()), threadTicks(host.pid, 'composer'), composedCount(home)];
     const started = Date.now();
