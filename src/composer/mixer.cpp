@@ -2,9 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace audiogen {
+
+namespace {
+
+thread_local const std::function<bool()>* current_stop_check = nullptr;
+
+}  // namespace
+
+ScopedStopCheck::ScopedStopCheck(std::function<bool()> stop)
+    : stop_(std::move(stop)), previous_(current_stop_check) {
+  current_stop_check = &stop_;
+}
+
+ScopedStopCheck::~ScopedStopCheck() { current_stop_check = previous_; }
 
 Stereo render_part(const Part& part, double length_seconds) {
   const size_t frames = seconds_to_samples(length_seconds);
@@ -13,6 +27,7 @@ Stereo render_part(const Part& part, double length_seconds) {
   std::vector<float> scratch;
   float part_l = 0, part_r = 0;
   for (const Note& note : part.notes) {
+    if (current_stop_check != nullptr && (*current_stop_check)()) throw RenderStopped();
     const size_t start = seconds_to_samples(note.time);
     if (start >= frames || note.velocity <= 0) continue;
     const size_t span = seconds_to_samples(note.length + part.instrument->release_seconds(note));

@@ -1,6 +1,8 @@
 // A score is a set of parts (an instrument, its notes, its place in the mix); the mixer renders it.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,26 @@
 #include "instrument.h"
 
 namespace audiogen {
+
+// Thrown out of a rendering between two notes once the calling thread's stop check (see ScopedStopCheck)
+// says to give up: a background composition then ends within a fraction of a second.
+struct RenderStopped : std::exception {
+  const char* what() const noexcept override { return "rendering stopped"; }
+};
+
+// While alive, renderings on this thread ask `stop` between notes and throw RenderStopped when it answers
+// true. Without one, nothing is asked.
+class ScopedStopCheck {
+ public:
+  explicit ScopedStopCheck(std::function<bool()> stop);
+  ~ScopedStopCheck();
+  ScopedStopCheck(const ScopedStopCheck&) = delete;
+  ScopedStopCheck& operator=(const ScopedStopCheck&) = delete;
+
+ private:
+  std::function<bool()> stop_;
+  const std::function<bool()>* previous_;
+};
 
 struct Part {
   std::string name = "";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "composer/mixer.h"
 #include "composer/recipe.h"
 #include "composer/styles.h"
 
@@ -63,6 +64,26 @@ TEST(Composing, APieceAlreadyKeptIsRefusedAsTheSameMusic) {
   EXPECT_FALSE(again.accepted());
   EXPECT_TRUE(again.report.failed(Gate::kDistinct)) << again.rejection();
   EXPECT_EQ(again.mp3, first.mp3) << "the same recipe writes the same bytes";
+}
+
+TEST(Composing, AStopAskedDuringTheRenderingEndsItBetweenTwoNotes) {
+  int asked = 0;
+  const ScopedStopCheck stop([&asked] { return ++asked > 50; });
+  EXPECT_THROW(compose_checked(plan_composition(Style::kBossaNova, 3), {}), RenderStopped);
+  EXPECT_EQ(asked, 51) << "it gives up at the first answer that says so";
+}
+
+TEST(Composing, WithoutAStopCheckNothingIsAsked) {
+  int asked = 0;
+  {
+    const ScopedStopCheck stop([&asked] {
+      ++asked;
+      return false;
+    });
+  }
+  const ComposingOutcome outcome = compose_checked(short_recipe(Style::kAmbientSpa, 5), {});
+  EXPECT_FALSE(outcome.mp3.empty());
+  EXPECT_EQ(asked, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "composer/composition.h"
 #include "composer/fingerprint.h"
 #include "composer/library/track_composer.h"
+#include "composer/mixer.h"
 #include "composer/recipe.h"
 
 namespace calmeria::composed {
@@ -47,9 +48,14 @@ class GatedTrackComposer final : public TrackComposer {
         fingerprints.push_back(std::move(*fingerprint));
       }
     }
-    // Rendering runs to its end (seconds); a stop asked meanwhile is honoured before the result is kept.
-    audiogen::ComposingOutcome outcome =
-        audiogen::compose_checked(key.style, static_cast<uint64_t>(key.seed), fingerprints);
+    // The rendering asks between notes whether to give up (the host quits, composing was switched off).
+    const audiogen::ScopedStopCheck stop_check(should_stop);
+    audiogen::ComposingOutcome outcome;
+    try {
+      outcome = audiogen::compose_checked(key.style, static_cast<uint64_t>(key.seed), fingerprints);
+    } catch (const audiogen::RenderStopped&) {
+      return RejectedTrack{.reason = "stopped"};
+    }
     if (should_stop()) return RejectedTrack{.reason = "stopped"};
     if (!outcome.accepted()) return RejectedTrack{.reason = outcome.rejection()};
     return AcceptedTrack{
