@@ -121,10 +121,13 @@ test.describe(() => {
     await siret.fill('123 456 789 01234');
     await onboarding.getByText('Le SIRET doit contenir exactement 14 chiffres').waitFor({ state: 'detached' });
     await next.click();
-    // Step 7: the loading phase, then (no service in this build) no playlists yet.
+    // Step 7: the loading phase, then the eight playlists made on this computer for the spa (no service in this
+    // build: they come from the catalogue), the signature's preview playing.
     await onboarding.getByText('Analyse de votre Spa…').waitFor();
-    await onboarding.getByRole('heading', { name: 'Presque prêt…' }).waitFor({ timeout: 10_000 });
-    await onboarding.getByText('Catalogue en cours de constitution — revenez bientôt pour vos playlists personnalisées.').waitFor();
+    await onboarding.getByRole('heading', { name: 'Voici 8 playlists faites pour vous' }).waitFor({ timeout: 10_000 });
+    await onboarding.getByText('Choisissez votre ambiance et commencez à écouter').waitFor();
+    check((await onboarding.locator('.cascade-card').count()) === 8, 'not eight playlists');
+    await onboarding.getByText('▶ Aperçu en cours…').waitFor();
     const pending = await storedJson(page, 'calmeria:identity-pending');
     check(
       JSON.stringify(pending) ===
@@ -137,7 +140,7 @@ test.describe(() => {
         }),
       `pending identity: ${JSON.stringify(pending)}`,
     );
-    await next.click();
+    await onboarding.getByRole('button', { name: 'Lancer maintenant' }).click();
     await onboarding.waitFor({ state: 'detached' });
     await page.getByText('Configuration terminée ! Belle écoute 🎶').waitFor();
 
@@ -158,13 +161,8 @@ test.describe(() => {
         profile.sourceMetadata.daypartMode === 'recommended_default',
       `profile: ${JSON.stringify(profile)}`,
     );
-    // The sidebar now suggests the spa's playlists.
-    const suggestions = page.getByRole('region', { name: 'BIBLIOTHÈQUE CALMERIA' });
-    check((await suggestions.getByRole('link').first().textContent()).includes('Zen Wellness'), 'the suggestions do not follow the spa');
-
-    // The player tour waits for a current track, then walks through its four steps.
-    check((await guidanceShown(page)).length === 0, 'a tour started without a current track');
-    await page.getByRole('button', { name: 'Lecture Zen Wellness' }).first().click();
+    // "Lancer maintenant" played the signature playlist: with a current track, the player tour walks through its
+    // four steps.
     await tourStep(page, 'Recherche', 'Suivant');
     await tourStep(page, 'Navigation', 'Étape précédente');
     await tourStep(page, 'Recherche', 'Suivant');
@@ -173,6 +171,10 @@ test.describe(() => {
     await tourStep(page, 'Contrôles', 'Terminer');
     await page.getByRole('dialog', { name: 'Contrôles' }).waitFor({ state: 'detached' });
     check(/^\d{13}$/.test((await stored(page, 'calmeria:player-tour-completed-v1')) ?? ''), 'the player tour is not marked done');
+
+    // Once the tour is done, the sidebar suggests the spa's playlists.
+    const suggestions = page.getByRole('region', { name: 'BIBLIOTHÈQUE CALMERIA' });
+    check((await suggestions.getByRole('link').first().textContent()).includes('Zen Wellness'), 'the suggestions do not follow the spa');
 
     await page.reload();
     await playerTourTargetsReady(page);
