@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "composer/library/composed_catalogue.h"
 #include "composer/library/composed_library.h"
 #include "fakes.h"
 #include "scratch_dir.h"
@@ -303,6 +304,51 @@ TEST(ComposedLibrary, AFullDiskLosesNothingAlreadyStored) {
       open_library(dir.path(), true, denied).library->add(accepted(kBossa), 2);
   ASSERT_TRUE(failure);
   EXPECT_FALSE(failure->disk_full);
+}
+
+}  // namespace
+}  // namespace calmeria::composed
+
+namespace calmeria::composed {
+namespace {
+
+// The page's calls run on the host's main thread and take the catalogue's lock: a track's file, megabytes
+// flushed to the disk, is written without it.
+TEST(ComposedCatalogue, ThePageIsAnsweredWhileATracksFileIsStillBeingWritten) {
+  ScratchDir dir;
+  std::mutex gate;
+  std::condition_variable signal;
+  bool writing = false, release = false;
+  LibraryWrites writes;
+  const auto write_durably = writes.durably;
+  writes.durably = [&](const fs::path& path, std::string_view bytes) {
+    if (path.string().ends_with(".mp3.part")) {
+      std::unique_lock lock(gate);
+      writing = true;
+      signal.notify_all();
+      signal.wait(lock, [&] { return release; });
+    }
+    return write_durably(path, bytes);
+  };
+  Opened opened = open_library(dir.path(), true, writes);
+  auto catalogue =
+      std::make_shared<ComposedCatalogue>(std::move(opened.library), ComposedCatalogue::Options{});
+  std::thread worker([&] { EXPECT_FALSE(catalogue->store(accepted(kJazz), 1'000).has_value()); });
+  {
+    std::unique_lock lock(gate);
+    signal.wait(lock, [&] { return writing; });
+  }
+  // The file is held in the middle of its write: the page's list and a played mark are answered anyway.
+  EXPECT_TRUE(catalogue->list()["tracks"].empty());
+  catalogue->played(track_id(kBossa));
+  {
+    std::lock_guard lock(gate);
+    release = true;
+  }
+  signal.notify_all();
+  worker.join();
+  ASSERT_EQ(catalogue->list()["tracks"].size(), 1u);
+  EXPECT_EQ(catalogue->list()["tracks"][0]["id"], track_id(kJazz));
 }
 
 }  // namespace

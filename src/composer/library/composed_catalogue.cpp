@@ -183,9 +183,12 @@ std::uint64_t ComposedCatalogue::typical_track_bytes(std::uint64_t fallback) con
 
 std::optional<AddFailure> ComposedCatalogue::store(AcceptedTrack track, std::int64_t composed_at_ms) {
   const std::int64_t id = track.metadata.id;
+  // The file is written and flushed without the lock: the page's calls (on the host's main thread) take it,
+  // and must never wait for megabytes to reach the disk.
+  if (auto failure = library_->write_track_file(id, track.mp3)) return failure;
   {
     std::lock_guard lock(mutex_);
-    if (auto failure = library_->add(std::move(track), composed_at_ms)) return failure;
+    if (auto failure = library_->list_written(std::move(track), composed_at_ms)) return failure;
     library_->evict_to_cap(options_.settings.cap_bytes, id);
   }
   changed();

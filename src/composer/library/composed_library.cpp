@@ -257,13 +257,16 @@ bool ComposedLibrary::contains(std::int64_t id) const {
 }
 
 std::optional<AddFailure> ComposedLibrary::add(AcceptedTrack track, std::int64_t composed_at_ms) {
-  const std::int64_t id = track.metadata.id;
+  if (auto failure = write_track_file(track.metadata.id, track.mp3)) return failure;
+  return list_written(std::move(track), composed_at_ms);
+}
+
+std::optional<AddFailure> ComposedLibrary::write_track_file(std::int64_t id, const std::string& mp3) const {
   if (!track_key(id)) return AddFailure{false, "not a composed track's id: " + std::to_string(id)};
-  if (contains(id)) return AddFailure{false, "already stored: " + std::to_string(id)};
   const fs::path file = file_of(id);
   fs::path partial = file;
   partial += kPartialSuffix;
-  if (auto error = options_.writes.durably(partial, track.mp3)) {
+  if (auto error = options_.writes.durably(partial, mp3)) {
     std::error_code ignored;
     fs::remove(partial, ignored);
     return AddFailure{error->no_space(), error->message};
@@ -276,8 +279,17 @@ std::optional<AddFailure> ComposedLibrary::add(AcceptedTrack track, std::int64_t
     return AddFailure{rename_error.value() == ENOSPC, "cannot rename " + partial.string()};
   }
   platform::sync_directory(options_.dir);
+  return std::nullopt;
+}
 
-  const std::uint64_t size = track.mp3.size();
+std::optional<AddFailure> ComposedLibrary::list_written(AcceptedTrack track, std::int64_t composed_at_ms) {
+  const std::int64_t id = track.metadata.id;
+  if (!track_key(id)) return AddFailure{false, "not a composed track's id: " + std::to_string(id)};
+  if (contains(id)) return AddFailure{false, "already stored: " + std::to_string(id)};
+  const fs::path file = file_of(id);
+  std::error_code size_error;
+  const std::uint64_t size = fs::file_size(file, size_error);
+  if (size_error) return AddFailure{false, "the file of " + std::to_string(id) + " is gone"};
   // Oldest first, as opening sorts them.
   const auto at = std::upper_bound(
       tracks_.begin(), tracks_.end(), composed_at_ms,

@@ -83,6 +83,12 @@ class ComposedLibrary {
 
   // Stores a track that passed the gates: its file first, then the manifest.
   std::optional<AddFailure> add(AcceptedTrack track, std::int64_t composed_at_ms);
+  // The two halves of add(). The file (`<id>.mp3`, written whole and flushed) touches no state of the
+  // library, so a caller may write it without holding what guards the library: flushing megabytes can take a
+  // while.
+  std::optional<AddFailure> write_track_file(std::int64_t id, const std::string& mp3) const;
+  // Lists a track whose file write_track_file() wrote, and writes the manifest.
+  std::optional<AddFailure> list_written(AcceptedTrack track, std::int64_t composed_at_ms);
   // True when the flag changed.
   bool mark_played(std::int64_t id);
   // The page's whole set of ids to keep; true when it changed.

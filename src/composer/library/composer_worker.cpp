@@ -1,5 +1,6 @@
 #include "composer/library/composer_worker.h"
 
+#include <cmath>
 #include <random>
 
 #include "composer/catalogue.h"
@@ -122,6 +123,10 @@ struct ComposerWorker::Shared {
     accepted.metadata.id = track_id(*key);
     accepted.metadata.style = key->style;
     if (context.titles.contains(accepted.metadata.title)) return;  // planned and rendered titles differ
+    const std::string stored_line = "Composition: track " + std::to_string(accepted.metadata.id) + " \"" +
+                                    accepted.metadata.title + "\" (" + std::string(style_name(key->style)) +
+                                    ", " + std::to_string(std::lround(accepted.metadata.duration)) +
+                                    " s) stored";
     if (std::optional<AddFailure> failure = catalogue->store(std::move(accepted), options.now_ms())) {
       if (failure->disk_full) {
         enter_disk_full(failure->message);
@@ -133,6 +138,7 @@ struct ComposerWorker::Shared {
     }
     disk_full = false;
     last_stored = Clock::now();
+    log(Severity::kInfo, stored_line);
   }
 
   void run() {
