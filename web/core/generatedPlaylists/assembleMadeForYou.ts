@@ -23,7 +23,7 @@ import {
 } from './axes';
 import { distinctTracks } from './assembleCatalogue';
 import { seedOf, seededRandom, selectTracks, type SelectionOptions } from './selection';
-import { isComposedTrackId } from './trackSource';
+import { isComposedId } from '../composed/composedTrack';
 
 /** What the onboarding learnt about the shop (the business profile's fields). */
 export interface MadeForYouAnswers {
@@ -149,7 +149,7 @@ export function assembleMadeForYou(tracks: readonly Track[], answers: MadeForYou
       if (lyrics === 'instrumental' && VOCAL_GENRES.has(track.genre)) score -= 0.15;
       if (lyrics === 'with' && VOCAL_GENRES.has(track.genre)) score += 0.08;
       if (plan.avoid?.has(track.id)) score -= 0.25;
-      if (plan.preferNew && isComposedTrackId(track.id)) score += 0.1;
+      if (plan.preferNew && isComposedId(track.id)) score += 0.1;
       return score;
     };
     return fit;

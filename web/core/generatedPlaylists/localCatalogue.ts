@@ -10,7 +10,8 @@ import { isPlainObject } from '../storage/values';
 import type { Track } from '../tracks';
 import { assembleCatalogue, GENERATED_ID_PREFIX, type LocalGeneratedPlaylist } from './assembleCatalogue';
 import { nightOf } from './selection';
-import { generatingTracks, isComposedTrackId } from './trackSource';
+import { isComposedId } from '../composed/composedTrack';
+import { generatingTracks } from './trackSource';
 
 const TAG = '[generatedPlaylists]';
 
@@ -43,7 +44,7 @@ function readStoredNight(): StoredNight | null {
 /** The night's playlists: the kept ones when they still hold, else made now from `tracks` and kept. */
 export function localCatalogue(now: Date = new Date(), tracks: readonly Track[] = generatingTracks()): LocalGeneratedPlaylist[] {
   const night = nightOf(now);
-  const withComposed = tracks.some((track) => isComposedTrackId(track.id));
+  const withComposed = tracks.some((track) => isComposedId(track.id));
   const stored = readStoredNight();
   if (stored && stored.night === night && (stored.withComposed || !withComposed)) return stored.playlists;
   const playlists = assembleCatalogue(tracks, night);

@@ -37,8 +37,3 @@ export function generatingTracks(): Track[] {
   }
   return tracks;
 }
-
-/** Composed tracks carry ids from 10^12 up (the catalogue's are 1 to 11). */
-export function isComposedTrackId(id: number): boolean {
-  return id >= 1_000_000_000_000;
-}
